@@ -1,0 +1,88 @@
+#include "app/RunMode.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString asciiLower(const QString& text)
+{
+    QString lowered = text;
+    for (QChar& c : lowered)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return lowered;
+}
+
+// A window handle: decimal, or hexadecimal after "0x" as X11 screen-saver managers pass it.
+quintptr windowHandle(const QStringList& arguments, int index)
+{
+    if (index >= arguments.size())
+        return 0;
+    const QString text = arguments[index].trimmed();
+    bool ok = false;
+    const qulonglong value = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+                                 ? text.mid(2).toULongLong(&ok, 16)
+                                 : text.toULongLong(&ok, 10);
+    return ok ? static_cast<quintptr>(value) : 0;
+}
+
+} // namespace
+
+LaunchRequest dispatchCommandLine(const QStringList& arguments,
+                                  const std::function<bool(const QString&)>& isProjectFile)
+{
+    LaunchRequest request;
+    if (arguments.isEmpty())
+        return request;
+
+    const QString& first = arguments.first();
+    if (isProjectFile && isProjectFile(first)) {
+        request.projectToOpen = first;
+        return request;
+    }
+
+    request.modeArgument = asciiLower(first);
+    // The switches that Linux screen-saver managers pass.
+    if (request.modeArgument == QLatin1String("-root")) {
+        request.mode = RunMode::FullScreen;
+        request.modeCharacter = u's';
+        return request;
+    }
+    if (request.modeArgument == QLatin1String("-window-id")) {
+        request.mode = RunMode::Preview;
+        request.modeCharacter = u'p';
+        request.hostWindow = windowHandle(arguments, 1);
+        return request;
+    }
+
+    if (request.modeArgument.size() < 2)
+        return request;
+    request.modeCharacter = request.modeArgument[1];
+    switch (request.modeCharacter.unicode()) {
+    case u'c':
+        request.mode = RunMode::SettingsBox;
+        break;
+    case u's':
+        request.mode = RunMode::FullScreen;
+        break;
+    case u'p':
+        request.mode = RunMode::Preview;
+        request.hostWindow = windowHandle(arguments, 1);
+        break;
+    case u'a':
+        if (arguments.size() > 1) {
+            request.mode = RunMode::ChangePassword;
+            request.hostWindow = windowHandle(arguments, 1);
+        }
+        break;
+    default:
+        break;
+    }
+    return request;
+}
+
+bool isExistingProjectFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.suffix().compare(QLatin1String("lmq"), Qt::CaseInsensitive) == 0;
+}

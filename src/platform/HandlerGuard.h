@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+
+#include <QString>
+
+// The program-wide error rule: an error raised inside a command handler stops
+// that handler at the failing step; what it did before stays done, nothing is
+// shown, and the program runs on. With LUMARQ_DEBUG=1 the discarded errors are
+// printed to stderr.
+namespace platform {
+
+class Failure : public std::runtime_error {
+public:
+    explicit Failure(const QString& what) : std::runtime_error(what.toStdString()) {}
+};
+
+[[noreturn]] void fail(const QString& what);
+
+// Runs `body` as the handler `name`. A handler called from inside another one
+// passes its error on, so the outermost handler stops as a whole.
+// Returns false when the handler was stopped by an error.
+bool runHandler(const char* name, const std::function<void()>& body);
+
+// For tests: the last error the rule discarded, and how many so far.
+QString lastDiscardedError();
+int discardedErrorCount();
+
+} // namespace platform

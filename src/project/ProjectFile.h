@@ -1,0 +1,42 @@
+#pragma once
+
+#include <stdexcept>
+
+#include <QByteArray>
+#include <QString>
+
+#include "project/Project.h"
+
+// The ".lmq" project file: one value per line, CR LF after every line, no
+// header. `info.dat` in a saver folder is a byte copy of it.
+
+class ProjectFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ProjectReadResult {
+    enum class Outcome {
+        Complete,   // every line was read
+        CannotOpen, // nothing was read
+        Stopped,    // a line was not what it must be; the fields before it were read
+    };
+    Outcome outcome = Outcome::Complete;
+    int line = 0;       // the line that stopped the load (1-based)
+    QString reason;
+
+    bool complete() const { return outcome == Outcome::Complete; }
+};
+
+QByteArray projectFileBytes(const Project& project);
+
+// Writes the whole file under a temporary name beside `path` and renames it
+// over `path`, so a failed save leaves the old file whole. Throws ProjectFileError.
+void WriteProjectFile(const QString& path, const Project& project);
+
+// Reads the lines in order into `project`, field by field. The lists are
+// appended to (Open empties them first). A load stops at the first line that
+// is not what it must be: the fields before it keep their new values and the
+// fields after it keep the values `project` held.
+ProjectReadResult readProjectBytes(const QByteArray& bytes, Project& project);
+ProjectReadResult ReadProjectFile(const QString& path, Project& project);
