@@ -11,7 +11,7 @@ PACKAGES=(
   # toolkit
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6openglwidgets6
   qt6-image-formats-plugins qt6-multimedia-dev libqt6multimedia6
-  libgl-dev
+  libgl-dev fonts-dejavu-core fonts-dejavu-extra
   # media backend: GStreamer, MIDI through FluidSynth and a General MIDI sound font
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-tools timgm6mb-soundfont

@@ -6,7 +6,6 @@ namespace platform {
 
 namespace {
 
-thread_local int handlerDepth = 0;
 QString lastError;
 int errorCount = 0;
 
@@ -24,16 +23,7 @@ void fail(const QString& what) { throw Failure(what); }
 
 bool runHandler(const char* name, const std::function<void()>& body)
 {
-    if (handlerDepth > 0) {
-        body();
-        return true;
-    }
-    struct Depth {
-        Depth() { ++handlerDepth; }
-        ~Depth() { --handlerDepth; }
-    };
     try {
-        Depth depth;
         body();
         return true;
     } catch (const std::exception& e) {

@@ -18,9 +18,9 @@ public:
 
 [[noreturn]] void fail(const QString& what);
 
-// Runs `body` as the handler `name`. A handler called from inside another one
-// passes its error on, so the outermost handler stops as a whole.
-// Returns false when the handler was stopped by an error.
+// Runs `body` as the handler `name` of an event (a click, a timer, a change).
+// Handlers that call one another call the methods directly, so an error stops
+// the whole chain up to the event. Returns false when the handler was stopped.
 bool runHandler(const char* name, const std::function<void()>& body);
 
 // For tests: the last error the rule discarded, and how many so far.

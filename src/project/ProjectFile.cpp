@@ -118,7 +118,7 @@ private:
     LineReader lines_;
 };
 
-void readFields(FieldReader& in, Project& p)
+void readFields(FieldReader& in, Project& p, bool& effectsRead)
 {
     in.appendList(p.Slides);
     p.SlideOrder = std::clamp(in.number(), -1, 1);
@@ -135,6 +135,7 @@ void readFields(FieldReader& in, Project& p)
         if (row >= 0 && row < effects::RowCount) // the writer never stores another row
             p.EffectSelection.set(static_cast<size_t>(row));
     }
+    effectsRead = true;
 
     in.appendList(p.Music);
     p.MusicRestart = in.number() == 1;
@@ -208,12 +209,15 @@ void WriteProjectFile(const QString& path, const Project& project)
 ProjectReadResult readProjectBytes(const QByteArray& bytes, Project& project)
 {
     FieldReader in(bytes);
+    ProjectReadResult result;
     try {
-        readFields(in, project);
+        readFields(in, project, result.effectsRead);
     } catch (const StopLoad& stop) {
-        return {ProjectReadResult::Outcome::Stopped, in.line(), stop.reason};
+        result.outcome = ProjectReadResult::Outcome::Stopped;
+        result.line = in.line();
+        result.reason = stop.reason;
     }
-    return {};
+    return result;
 }
 
 ProjectReadResult ReadProjectFile(const QString& path, Project& project)

@@ -24,6 +24,7 @@ struct ProjectReadResult {
     Outcome outcome = Outcome::Complete;
     int line = 0;       // the line that stopped the load (1-based)
     QString reason;
+    bool effectsRead = false; // the ticked effect rows were read
 
     bool complete() const { return outcome == Outcome::Complete; }
 };

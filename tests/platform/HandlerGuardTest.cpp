@@ -17,15 +17,9 @@ TEST(HandlerGuard, AnErrorStopsTheHandlerAndKeepsWhatWasDone)
     EXPECT_EQ(platform::lastDiscardedError(), "test: broken file");
 }
 
-TEST(HandlerGuard, AnErrorInANestedHandlerStopsTheOuterOneToo)
+TEST(HandlerGuard, TheProgramRunsOnAfterAnError)
 {
-    int outerSteps = 0;
-    const bool completed = platform::runHandler("outer", [&] {
-        platform::runHandler("inner", [] { platform::fail("inner failed"); });
-        ++outerSteps;
-    });
-    EXPECT_FALSE(completed);
-    EXPECT_EQ(outerSteps, 0);
-    EXPECT_EQ(platform::lastDiscardedError(), "outer: inner failed");
-    EXPECT_TRUE(platform::runHandler("after", [] {})); // the program runs on
+    platform::runHandler("first", [] { throw std::runtime_error("disk gone"); });
+    EXPECT_EQ(platform::lastDiscardedError(), "first: disk gone");
+    EXPECT_TRUE(platform::runHandler("after", [] {}));
 }

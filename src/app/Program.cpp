@@ -1,0 +1,106 @@
+#include "app/Program.h"
+
+#include <QApplication>
+
+#include "editing/Tlistform.h"
+#include "platform/HandlerGuard.h"
+#include "project/TForm1.h"
+#include "publish/TForm10.h"
+#include "publish/TForm9.h"
+#include "saver/TForm2.h"
+#include "saver/TFormflash.h"
+#include "saver/Tvi.h"
+#include "saver/Tvideoform.h"
+#include "scene3d/TResForm.h"
+#include "scene3d/TScEdit.h"
+
+// Destroyed in the reverse order of creation.
+struct Program::Owned {
+    std::unique_ptr<TForm1> Form1;
+    std::unique_ptr<Tlistform> listform;
+    std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<TForm9> Form9;
+    std::unique_ptr<Tvi> vi;
+    std::unique_ptr<TForm10> Form10;
+    std::unique_ptr<TFormflash> Formflash;
+    std::unique_ptr<Tvideoform> videoform;
+    std::unique_ptr<TResForm> ResForm;
+    std::unique_ptr<TScEdit> ScEdit;
+};
+
+namespace {
+
+template <typename T>
+T* keep(std::unique_ptr<T>& owner, T* window, T*& registry)
+{
+    owner.reset(window);
+    registry = window;
+    return window;
+}
+
+} // namespace
+
+Program::Program(RunContext context) : context_(std::move(context)), owned_(std::make_unique<Owned>())
+{
+    Owned& o = *owned_;
+    ProgramWindows& w = windows_;
+    keep(o.Form1, new TForm1(context_, windows_), w.Form1);
+    prepareMainWindow();
+    keep(o.listform, new Tlistform(windows_), w.listform);
+    keep(o.Form2, new TForm2(windows_), w.Form2);
+    keep(o.Form9, new TForm9(), w.Form9);
+    keep(o.vi, new Tvi(), w.vi);
+    keep(o.Form10, new TForm10(), w.Form10);
+    if (context_.launch.saverWindow()) // the saver's project copy, once the effect list exists
+        platform::runHandler("mopenClick", [&] { w.Form1->mopenClick(); });
+    keep(o.Formflash, new TFormflash(), w.Formflash);
+    keep(o.videoform, new Tvideoform(), w.videoform);
+    keep(o.ResForm, new TResForm(), w.ResForm);
+    keep(o.ScEdit, new TScEdit(), w.ScEdit);
+}
+
+Program::~Program()
+{
+    Owned& o = *owned_;
+    o.ScEdit.reset();
+    o.ResForm.reset();
+    o.videoform.reset();
+    o.Formflash.reset();
+    o.Form10.reset();
+    o.vi.reset();
+    o.Form9.reset();
+    o.Form2.reset();
+    o.listform.reset();
+    o.Form1.reset();
+}
+
+void Program::prepareMainWindow()
+{
+    TForm1* main = windows_.Form1;
+    switch (context_.launch.mode) {
+    case RunMode::Editor:
+        return;
+    case RunMode::SettingsBox:
+        main->hideEditorLayout();
+        main->setWindowTitle(QStringLiteral(" Settings"));
+        return;
+    case RunMode::FullScreen:
+    case RunMode::Preview:
+    case RunMode::ChangePassword:
+        main->hideEditorLayout();
+        return;
+    }
+}
+
+void Program::start()
+{
+    TForm1* main = windows_.Form1;
+    if (context_.launch.mode == RunMode::Editor) {
+        main->centreOnScreen();
+        if (!context_.launch.projectToOpen.isEmpty())
+            platform::runHandler("openProject", [&] { main->openProject(context_.launch.projectToOpen); });
+    }
+    main->show();
+}
+
+QWidget* Program::mainWindow() const { return windows_.Form1; }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// File dialogs. Filters are written as "Description|mask;mask|Description|mask".
+// Tests answer the dialogs through a handler instead of a person.
+namespace platform {
+
+struct FileDialogRequest {
+    enum class Kind { Open, OpenMany, Save };
+    Kind kind = Kind::Open;
+    QString title;  // empty: the system's default title
+    QString filter;
+    QString defaultSuffix;
+};
+
+// Returns the chosen paths; an empty list means the dialog was cancelled.
+using FileDialogHandler = std::function<QStringList(const FileDialogRequest&)>;
+void setFileDialogHandler(FileDialogHandler handler); // empty handler: real dialogs
+
+QString chooseFileToOpen(QWidget* parent, const QString& title, const QString& filter);
+QStringList chooseFilesToOpen(QWidget* parent, const QString& title, const QString& filter);
+QString chooseFileToSave(QWidget* parent, const QString& title, const QString& filter, const QString& defaultSuffix);
+
+// "Lumarq project (*.lmq)|*.lmq" -> "Lumarq project (*.lmq)", in Qt's filter form.
+QStringList qtFilters(const QString& filter);
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#include "platform/Shell.h"
+
+#include <QDesktopServices>
+
+namespace platform {
+
+namespace {
+
+ShellHandler& handler()
+{
+    static ShellHandler h;
+    return h;
+}
+
+bool run(ShellRequest::Verb verb, const QUrl& target)
+{
+    if (handler())
+        return handler()({verb, target});
+    return QDesktopServices::openUrl(target);
+}
+
+} // namespace
+
+void setShellHandler(ShellHandler h) { handler() = std::move(h); }
+
+bool openDocument(const QString& path) { return run(ShellRequest::Verb::Open, QUrl::fromLocalFile(path)); }
+bool editDocument(const QString& path) { return run(ShellRequest::Verb::Edit, QUrl::fromLocalFile(path)); }
+bool exploreFolder(const QString& path) { return run(ShellRequest::Verb::Explore, QUrl::fromLocalFile(path)); }
+bool openWebAddress(const QUrl& address) { return run(ShellRequest::Verb::Open, address); }
+
+} // namespace platform

@@ -1,0 +1,8 @@
+#pragma once
+
+class QApplication;
+
+// One style sheet gives every window its skin.
+namespace platform {
+void applySkin(QApplication& application);
+}

@@ -1,0 +1,26 @@
+#include "project/SceneLists.h"
+
+QStringList screenModeNames()
+{
+    static const char* const sizes[] = {"640x480",   "800x600",   "1024x768",  "1152x864",  "1280x768",
+                                        "1280x1024", "1400x1050", "1600x1200", "1792x1344", "1800x1440",
+                                        "1920x1080", "1920x1200", "1920x1440", "2048x1536"};
+    QStringList names{QStringLiteral("Default system mode")};
+    for (const char* depth : {"16", "32"})
+        for (const char* size : sizes)
+            names << QStringLiteral("%1 pixels, %2 bit").arg(QLatin1String(size), QLatin1String(depth));
+    return names;
+}
+
+QStringList sceneNames()
+{
+    return {"Prestidigitation", "Wind flags",    "Spectrum analysis", "Discotheque",    "Collisions",
+            "Hypnosis",         "Another dimensions", "In volcano",   "Maya grotto",    "Scorching sun",
+            "Magic glass",      "~Random scene", "Evening party",     "Black Hole",     "Spirit room",
+            "Empty space",      "CUSTOM SCENE"};
+}
+
+QStringList flashQualityNames()
+{
+    return {"High draw quality but low performance", "High performance but low draw quality"};
+}

@@ -1,0 +1,257 @@
+#include "project/TForm1.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QFrame>
+#include <QMenuBar>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "editing/Tlistform.h"
+#include "platform/ColorComboBox.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Shell.h"
+#include "platform/SpinEdit.h"
+#include "platform/TransitionPicture.h"
+#include "project/ColorRule.h"
+#include "project/ProductLinks.h"
+#include "project/ValueForms.h"
+#include "project/WindowTitle.h"
+#include "saver/TForm2.h"
+#include "publish/TForm9.h"
+#include "scene3d/TScEdit.h"
+
+namespace {
+
+int wholeNumber(const QString& text)
+{
+    const std::optional<int> value = parseWholeNumber(text);
+    if (!value)
+        platform::fail(QStringLiteral("'%1' is not a whole number").arg(text));
+    return *value;
+}
+
+} // namespace
+
+TForm1::TForm1(const RunContext& context, const ProgramWindows& windows)
+    : context_(context), windows_(windows)
+{
+    setObjectName("TForm1");
+    setWindowTitle(untitledCaption());
+    setFixedSize(607, 409);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    m = new QStackedWidget(this);
+    m->setObjectName("m");
+    m->setGeometry(0, 57, 610, 371);
+    ElTabSheet1 = new QWidget;
+    ElTabSheet3 = new QWidget;
+    ElTabSheet4 = new QWidget;
+    ElTabSheet5 = new QWidget;
+    ElTabSheet2 = new QWidget;
+    const std::pair<QWidget*, const char*> pages[] = {{ElTabSheet1, "ElTabSheet1"}, {ElTabSheet3, "ElTabSheet3"},
+                                                      {ElTabSheet4, "ElTabSheet4"}, {ElTabSheet5, "ElTabSheet5"},
+                                                      {ElTabSheet2, "ElTabSheet2"}};
+    for (const auto& [page, name] : pages) {
+        page->setObjectName(name);
+        m->addWidget(page);
+    }
+
+    buildMenus();
+    buildModeButtons();
+    buildSlideShowPage();
+    buildScene3DPage();
+    buildFlashPage();
+    buildVideoPage();
+    buildMusicPage();
+    buildCommandButtons();
+    buildSaverSurfaces();
+    connectReactions();
+    showPage(SlideShowPage);
+}
+
+void TForm1::connectReactions()
+{
+    connect(Edit1, &SpinEdit::textChanged, this, [this] { platform::runHandler("Edit1Change", [&] { Edit1Change(); }); });
+    connect(SeSkinEdit1, &SpinEdit::textChanged, this,
+            [this] { platform::runHandler("SeSkinEdit1Change", [&] { SeSkinEdit1Change(); }); });
+    connect(bsSkinColorComboBox1, &ColorComboBox::textChanged, this,
+            [this] { platform::runHandler("SeSkinComboBox1Change", [&] { SeSkinComboBox1Change(); }); });
+    connect(bsSkinCheckRadioBox1, &QCheckBox::toggled, this,
+            [this] { platform::runHandler("SeSkinCheckBox1Click", [&] { SeSkinCheckBox1Click(); }); });
+    connect(Edit3, &QLineEdit::textChanged, this, [this] { platform::runHandler("Edit3Change", [&] { Edit3Change(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] {
+        platform::runHandler("SpeedButton2Click", [&] {
+            if (windows_.listform)
+                windows_.listform->SpeedButton2Click();
+        });
+    });
+}
+
+// ---- pages ------------------------------------------------------------------------
+
+void TForm1::showPage(int index)
+{
+    if (index < 0 || index >= m->count())
+        return;
+    m->setCurrentIndex(index);
+    if (QAbstractButton* button = modeButtons_->button(index))
+        button->setChecked(true);
+}
+
+int TForm1::activePage() const { return m->currentIndex(); }
+
+// ---- reactions to the slide-show settings --------------------------------------------
+
+void TForm1::Edit1Change()
+{
+    const int hundredths = wholeNumber(Edit1->text());
+    Timer1->setInterval(std::max(0, hundredths) * 10);
+}
+
+void TForm1::SeSkinEdit1Change()
+{
+    if (SeSkinEdit1->text().isEmpty())
+        return;
+    const int milliseconds = wholeNumber(SeSkinEdit1->text());
+    im->setEffectSpeed(milliseconds);
+    if (windows_.Form2)
+        windows_.Form2->im2->setEffectSpeed(milliseconds);
+}
+
+void TForm1::SeSkinComboBox1Change()
+{
+    const std::optional<colors::ColorValue> value = colors::colorFromText(bsSkinColorComboBox1->text());
+    if (!value)
+        platform::fail(QStringLiteral("'%1' is no colour").arg(bsSkinColorComboBox1->text()));
+    const QColor color = colors::toQColor(*value);
+    if (windows_.Form2)
+        windows_.Form2->im2->setColor(color);
+    im->setColor(color);
+}
+
+void TForm1::SeSkinCheckBox1Click()
+{
+    const auto mode = bsSkinCheckRadioBox1->isChecked() ? TransitionPicture::apsStretch
+                                                        : TransitionPicture::apsCenterBestFit;
+    im->setPictureSize(mode);
+    if (windows_.Form2)
+        windows_.Form2->im2->setPictureSize(mode);
+    redrawSaverPicture();
+}
+
+void TForm1::Edit3Change() { im->setEffectSize(wholeNumber(Edit3->text())); }
+
+void TForm1::redrawSaverPicture()
+{
+    const bool visible = im->isVisible();
+    im->hide();
+    im->setVisible(visible || im->isVisibleTo(Panel3));
+    im->update();
+}
+
+void TForm1::setEffectCountText(const QString& text) { effects->setText(text); }
+
+// ---- commands over every page ----------------------------------------------------------
+
+void TForm1::mexitClick() { close(); }
+
+void TForm1::Previewscreensaver1Click()
+{
+    // A test starts with the music test stopped.
+    Timer6->stop();
+    mpan->hide();
+}
+
+void TForm1::DistributionClick()
+{
+    if (windows_.Form9)
+        windows_.Form9->show();
+}
+
+void TForm1::SceneEditorClick()
+{
+    if (windows_.ScEdit)
+        windows_.ScEdit->show();
+}
+
+// ---- help -------------------------------------------------------------------------
+
+void TForm1::HelpContentClick()
+{
+    const QString help = context_.paths.programFolder + QDir::separator() + QStringLiteral("help.html");
+    if (QFileInfo(help).isFile())
+        platform::openDocument(help);
+    else
+        platform::openWebAddress(productlinks::tutorialPage());
+}
+
+void TForm1::SupportClick() { platform::openWebAddress(productlinks::supportPage()); }
+
+void TForm1::HomePageClick() { platform::openWebAddress(productlinks::homePage()); }
+
+// ---- start-up ---------------------------------------------------------------------
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        platform::runHandler("FormShow", [&] { FormShow(); });
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        platform::runHandler("FormActivate", [&] { FormActivate(); });
+}
+
+void TForm1::FormShow()
+{
+    SlideIndex = 0;
+    switch (activePage()) {
+    case SlideShowPage: lv->setFocus(); break;
+    case Scene3DPage: textu->setFocus(); break;
+    case FlashPage: LMDMemo1->setFocus(); break;
+    default: break;
+    }
+}
+
+void TForm1::FormActivate()
+{
+    if (windows_.listform && windows_.listform->isVisible())
+        windows_.listform->close();
+}
+
+void TForm1::centreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize frame = frameGeometry().size().expandedTo(size());
+    const QRect area = screen->geometry();
+    move(area.x() + area.width() / 2 - frame.width() / 2, area.y() + area.height() / 2 - frame.height() / 2);
+}
+
+void TForm1::hideEditorLayout()
+{
+    delete SeSkinMenuBar1;
+    SeSkinMenuBar1 = nullptr;
+    Panel1->hide();
+    for (QPushButton* button : {SeSkinButton1, SeSkinButton2, SeSkinButton3, SeSkinButton4, SeSkinButton5,
+                                SeSkinButton6, SeSkinButton13, SeSkinButton14})
+        button->hide();
+    // The pages keep the project values that the players read.
+    m->move(-9000, m->y());
+}

@@ -1,0 +1,205 @@
+#pragma once
+
+#include <QWidget>
+
+#include "app/RunContext.h"
+#include "project/Project.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenuBar;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+class ColorComboBox;
+class SpinEdit;
+class TransitionPicture;
+
+// The main window: the editor with its menus and five pages, and, started as a
+// saver, the saver's screen. Its controls hold the project.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    enum Page { SlideShowPage = 0, Scene3DPage = 1, FlashPage = 2, VideoPage = 3, MusicPage = 4 };
+
+    TForm1(const RunContext& context, const ProgramWindows& windows);
+
+    const RunContext& context() const { return context_; }
+
+    // The project as the controls hold it, and the controls set from a project.
+    // Setting a value that differs from the one shown runs its change reaction.
+    Project project() const;
+    void applyProject(const Project& project);
+
+    QString ProjectPath; // empty: untitled
+    int SlideIndex = 0;  // the slide the slide tick shows next
+
+    // Start-up by run mode: the editor is centred; the saver modes and the
+    // settings box switch the editor layout off.
+    void centreOnScreen();
+    void hideEditorLayout();
+
+    // Project menu
+    void mnewClick();
+    void mopenClick();
+    void openProject(const QString& path); // Open with the file already chosen
+    void msaveClick();
+    void msaveasClick();
+    void mexitClick();
+    // Pages
+    void showPage(int index);
+    int activePage() const;
+    // Help menu
+    void HelpContentClick();
+    void SupportClick();
+    void HomePageClick();
+    // Commands over every page
+    void Previewscreensaver1Click();
+    void DistributionClick();
+    void SceneEditorClick();
+    // Reactions to the slide-show settings
+    void Edit1Change();
+    void SeSkinEdit1Change();
+    void SeSkinComboBox1Change();
+    void SeSkinCheckBox1Click();
+    void Edit3Change();
+    // Effect count shown beside the settings
+    void setEffectCountText(const QString& text);
+
+    // ---- controls -------------------------------------------------------------
+    QMenuBar* SeSkinMenuBar1 = nullptr;
+    QWidget* Panel1 = nullptr; // the mode buttons
+    QPushButton* SeSkinButton1 = nullptr; // "  SlideShow "
+    QPushButton* SeSkinButton2 = nullptr; // "  3D Saver"
+    QPushButton* SeSkinButton3 = nullptr; // "  Flash Saver"
+    QPushButton* SeSkinButton4 = nullptr; // "  Video Saver"
+    QPushButton* SeSkinButton5 = nullptr; // "  Add Music"
+    QPushButton* SeSkinButton6 = nullptr;  // "  Preview / test designed screensaver  "
+    QPushButton* SeSkinButton13 = nullptr; // "  Distribution / screensaver installation  "
+    QPushButton* SeSkinButton14 = nullptr; // "  Shut down Lumarq"
+    QStackedWidget* m = nullptr;
+    QWidget* ElTabSheet1 = nullptr;
+    QWidget* ElTabSheet3 = nullptr;
+    QWidget* ElTabSheet4 = nullptr;
+    QWidget* ElTabSheet5 = nullptr;
+    QWidget* ElTabSheet2 = nullptr;
+
+    // Slide-show page
+    QListWidget* lv = nullptr;
+    QPushButton* SeSkinButton7 = nullptr;
+    QPushButton* SeSkinButton8 = nullptr;
+    QPushButton* SeSkinButton9 = nullptr;
+    QPushButton* SeSkinButton10 = nullptr;
+    QPushButton* SeSkinButton11 = nullptr;
+    QPushButton* SeSkinButton12 = nullptr;
+    QFrame* slidePreviewPanel = nullptr;
+    TransitionPicture* effectimage = nullptr;
+    QGroupBox* slideSettings = nullptr;
+    QCheckBox* bsSkinCheckRadioBox1 = nullptr; // "Stretch fit screen"
+    ColorComboBox* bsSkinColorComboBox1 = nullptr;
+    SpinEdit* Edit1 = nullptr;       // slide interval
+    SpinEdit* SeSkinEdit1 = nullptr; // effect duration
+    QLineEdit* effects = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QLineEdit* Edit2 = nullptr; // never shown
+    QLineEdit* Edit3 = nullptr; // never shown
+    int RadioGroup1 = 0;        // slide order; never shown
+
+    // 3D page
+    QListWidget* textu = nullptr;
+    QPushButton* SeSkinButton15 = nullptr;
+    QPushButton* SeSkinButton16 = nullptr;
+    QPushButton* SeSkinButton17 = nullptr;
+    QPushButton* SeSkinButton18 = nullptr;
+    QPushButton* SeSkinButton19 = nullptr;
+    QPushButton* SeSkinButton20 = nullptr;
+    QFrame* SeSkinPanel4 = nullptr;
+    QLabel* Image5 = nullptr;
+    QCheckBox* SeSkinCheckBox1 = nullptr; // camera change
+    QComboBox* SeSkinComboBox1 = nullptr; // screen mode
+    SpinEdit* bsSkinSpinEdit1 = nullptr;  // transitions speed
+    QComboBox* bsSkinComboBox2 = nullptr; // scene
+
+    // Flash page
+    QPlainTextEdit* LMDMemo1 = nullptr;
+    QPushButton* SeSkinButton21 = nullptr;
+    QPushButton* SeSkinButton22 = nullptr;
+    QPushButton* SeSkinButton23 = nullptr;
+    QPushButton* SeSkinButton24 = nullptr;
+    QPushButton* SeSkinButton25 = nullptr;
+    QPushButton* SeSkinButton26 = nullptr;
+    QFrame* flashPreviewPanel = nullptr;
+    QCheckBox* bsSkinCheckRadioBox4 = nullptr; // "Restart when finished"
+    QCheckBox* bsSkinCheckRadioBox5 = nullptr; // "Allow control by popup menu"
+    QComboBox* bsSkinComboBox3 = nullptr;      // quality
+
+    // Video page
+    QPlainTextEdit* LMDMemo2 = nullptr;
+    QPushButton* SeSkinButton27 = nullptr;
+    QPushButton* SeSkinButton28 = nullptr;
+    QPushButton* SeSkinButton29 = nullptr;
+    QPushButton* SeSkinButton30 = nullptr;
+    QPushButton* SeSkinButton31 = nullptr;
+    QPushButton* SeSkinButton32 = nullptr;
+    QFrame* SeSkinPanel8 = nullptr;
+    QCheckBox* bsSkinCheckRadioBox6 = nullptr; // "Restart video when finished"
+
+    // Music page
+    QListWidget* mu = nullptr;
+    QPushButton* SeSkinButton33 = nullptr;
+    QPushButton* SeSkinButton34 = nullptr;
+    QPushButton* SeSkinButton35 = nullptr;
+    QPushButton* SeSkinButton36 = nullptr;
+    QPushButton* SeSkinButton38 = nullptr;
+    QPushButton* SeSkinButton39 = nullptr;
+    QCheckBox* bsSkinCheckRadioBox2 = nullptr; // "Restart playing music list when finished"
+    QFrame* musicPreviewPanel = nullptr;
+    QFrame* mpan = nullptr;
+    QLabel* mlab = nullptr;
+    QLabel* slab = nullptr;
+    QProgressBar* mprogress = nullptr;
+
+    // The saver's slide surface and the players' timers
+    QFrame* Panel3 = nullptr;
+    TransitionPicture* im = nullptr;
+    QTimer* Timer1 = nullptr; // slide tick
+    QTimer* Timer2 = nullptr; // saver music
+    QTimer* Timer6 = nullptr; // music test progress
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildModeButtons();
+    void buildCommandButtons();
+    void buildSlideShowPage();
+    void buildScene3DPage();
+    void buildFlashPage();
+    void buildVideoPage();
+    void buildMusicPage();
+    void buildSaverSurfaces();
+    void connectReactions();
+    void FormShow();
+    void FormActivate();
+
+    void writeProject(const QString& path);
+    void readProject(const QString& path);
+    void refreshMediaFacts();
+    void redrawSaverPicture();
+    QString askProjectFileName();
+
+    const RunContext& context_;
+    const ProgramWindows& windows_;
+    QButtonGroup* modeButtons_ = nullptr;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QWidget>
+
+// The full-screen Flash test window.
+class TFormflash : public QWidget {
+    Q_OBJECT
+public:
+    TFormflash();
+};

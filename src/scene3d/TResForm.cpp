@@ -1,0 +1,7 @@
+#include "scene3d/TResForm.h"
+
+TResForm::TResForm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName("TResForm");
+    setStyleSheet("QWidget#TResForm { background-color: black; }");
+}

@@ -1,0 +1,43 @@
+#include "support/EditorFixture.h"
+
+#include <QDir>
+
+#include "app/RunMode.h"
+#include "app/StartupPaths.h"
+
+void EditorFixture::SetUp()
+{
+    platform::setFileDialogHandler([this](const platform::FileDialogRequest& request) {
+        dialogs << request;
+        const QString answer = dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
+        return answer.isEmpty() ? QStringList() : QStringList{answer};
+    });
+    platform::setMessageHandler([this](const platform::MessageRequest& request) {
+        messages << request;
+        return messageAnswer;
+    });
+    platform::setShellHandler([this](const platform::ShellRequest& request) {
+        shellTargets << request.target;
+        return true;
+    });
+}
+
+void EditorFixture::TearDown()
+{
+    program.reset();
+    platform::setFileDialogHandler({});
+    platform::setMessageHandler({});
+    platform::setShellHandler({});
+}
+
+Program& EditorFixture::start(const QStringList& arguments)
+{
+    RunContext context;
+    context.paths = deriveStartupPaths(dir.file("Program/Show Saver.scr"), QDir::separator(), false);
+    context.launch = dispatchCommandLine(arguments, isExistingProjectFile);
+    program = std::make_unique<Program>(context);
+    program->start();
+    return *program;
+}
+
+TForm1& EditorFixture::form() { return *program->windows().Form1; }
