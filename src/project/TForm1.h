@@ -198,6 +198,7 @@ private:
     void refreshMediaFacts();
     void redrawSaverPicture();
     QString askProjectFileName();
+    void warn(const QString& text); // through the shared message box
 
     const RunContext& context_;
     const ProgramWindows& windows_;

@@ -14,7 +14,7 @@
 #include "platform/ColorComboBox.h"
 #include "platform/Dialogs.h"
 #include "platform/HandlerGuard.h"
-#include "platform/MessageBox.h"
+#include "saver/Tvi.h"
 #include "platform/SpinEdit.h"
 #include "platform/TransitionPicture.h"
 #include "project/ColorRule.h"
@@ -193,9 +193,8 @@ void TForm1::readProject(const QString& path)
             const QString where = result.outcome == ProjectReadResult::Outcome::CannotOpen
                                       ? result.reason
                                       : QStringLiteral("line %1: %2").arg(result.line).arg(result.reason);
-            platform::showMessage(this, {QStringLiteral("The project file could not be read completely:\r\n%1\r\n%2")
-                                             .arg(QDir::toNativeSeparators(path), where),
-                                         platform::MessageType::Warning, platform::MessageButtons::Ok});
+            warn(QStringLiteral("The project file could not be read completely:\r\n%1\r\n%2")
+                     .arg(QDir::toNativeSeparators(path), where));
         }
         platform::fail(QStringLiteral("project load stopped: ") + result.reason);
     }
@@ -257,9 +256,13 @@ void TForm1::writeProject(const QString& path)
     try {
         WriteProjectFile(path, project());
     } catch (const ProjectFileError& error) {
-        platform::showMessage(this, {QStringLiteral("The project could not be saved:\r\n%1")
-                                         .arg(QString::fromLocal8Bit(error.what())),
-                                     platform::MessageType::Warning, platform::MessageButtons::Ok});
+        warn(QStringLiteral("The project could not be saved:\r\n%1").arg(QString::fromLocal8Bit(error.what())));
         throw;
     }
+}
+
+void TForm1::warn(const QString& text)
+{
+    if (windows_.vi)
+        windows_.vi->SeSkinMessage1(text, platform::MessageType::Warning, platform::MessageButtons::Ok);
 }
