@@ -79,7 +79,13 @@ void Tlistform::Count()
         windows_.Form1->setEffectCountText(effects::countText(selection()));
 }
 
-void Tlistform::SeSkinListBox1Click() { Count(); }
+// Counts the ticks, then previews the clicked transition on the selected slide, ticked or not.
+void Tlistform::SeSkinListBox1Click()
+{
+    Count();
+    if (windows_.Form1 && SeSkinListBox1->currentRow() >= 0)
+        windows_.Form1->previewSlide(SeSkinListBox1->currentRow() - 1);
+}
 
 void Tlistform::SpeedButton2Click()
 {

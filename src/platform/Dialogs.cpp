@@ -18,8 +18,8 @@ QStringList run(QWidget* parent, const FileDialogRequest& request)
         return handler()(request);
 
     QFileDialog dialog(parent, request.title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, false);
-    dialog.setNameFilters(qtFilters(request.filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true); // skinned, and its masks ignore letter case
+    dialog.setNameFilters(request.filters);
     switch (request.kind) {
     case FileDialogRequest::Kind::Open:
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -45,19 +45,20 @@ QStringList run(QWidget* parent, const FileDialogRequest& request)
 
 void setFileDialogHandler(FileDialogHandler h) { handler() = std::move(h); }
 
-QString chooseFileToOpen(QWidget* parent, const QString& title, const QString& filter)
+QString chooseFileToOpen(QWidget* parent, const QString& title, const QStringList& filters)
 {
-    return run(parent, {FileDialogRequest::Kind::Open, title, filter, {}}).value(0);
+    return run(parent, {FileDialogRequest::Kind::Open, title, filters, {}}).value(0);
 }
 
-QStringList chooseFilesToOpen(QWidget* parent, const QString& title, const QString& filter)
+QStringList chooseFilesToOpen(QWidget* parent, const QString& title, const QStringList& filters)
 {
-    return run(parent, {FileDialogRequest::Kind::OpenMany, title, filter, {}});
+    return run(parent, {FileDialogRequest::Kind::OpenMany, title, filters, {}});
 }
 
-QString chooseFileToSave(QWidget* parent, const QString& title, const QString& filter, const QString& defaultSuffix)
+QString chooseFileToSave(QWidget* parent, const QString& title, const QStringList& filters,
+                         const QString& defaultSuffix)
 {
-    return run(parent, {FileDialogRequest::Kind::Save, title, filter, defaultSuffix}).value(0);
+    return run(parent, {FileDialogRequest::Kind::Save, title, filters, defaultSuffix}).value(0);
 }
 
 QStringList qtFilters(const QString& filter)

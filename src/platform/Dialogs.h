@@ -7,15 +7,16 @@
 
 class QWidget;
 
-// File dialogs. Filters are written as "Description|mask;mask|Description|mask".
-// Tests answer the dialogs through a handler instead of a person.
+// File dialogs. Filters are in Qt's form, "Description (*.a *.b)"; qtFilters()
+// turns the "Description|mask;mask|..." form into it. Tests answer the dialogs
+// through a handler instead of a person.
 namespace platform {
 
 struct FileDialogRequest {
     enum class Kind { Open, OpenMany, Save };
     Kind kind = Kind::Open;
     QString title;  // empty: the system's default title
-    QString filter;
+    QStringList filters;
     QString defaultSuffix;
 };
 
@@ -23,9 +24,10 @@ struct FileDialogRequest {
 using FileDialogHandler = std::function<QStringList(const FileDialogRequest&)>;
 void setFileDialogHandler(FileDialogHandler handler); // empty handler: real dialogs
 
-QString chooseFileToOpen(QWidget* parent, const QString& title, const QString& filter);
-QStringList chooseFilesToOpen(QWidget* parent, const QString& title, const QString& filter);
-QString chooseFileToSave(QWidget* parent, const QString& title, const QString& filter, const QString& defaultSuffix);
+QString chooseFileToOpen(QWidget* parent, const QString& title, const QStringList& filters);
+QStringList chooseFilesToOpen(QWidget* parent, const QString& title, const QStringList& filters);
+QString chooseFileToSave(QWidget* parent, const QString& title, const QStringList& filters,
+                         const QString& defaultSuffix);
 
 // "Lumarq project (*.lmq)|*.lmq" -> "Lumarq project (*.lmq)", in Qt's filter form.
 QStringList qtFilters(const QString& filter);

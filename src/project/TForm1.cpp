@@ -78,6 +78,7 @@ TForm1::TForm1(const RunContext& context, const ProgramWindows& windows)
     buildCommandButtons();
     buildSaverSurfaces();
     connectReactions();
+    connectListCommands();
     showPage(SlideShowPage);
 }
 

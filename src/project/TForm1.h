@@ -75,6 +75,22 @@ public:
     // Effect count shown beside the settings
     void setEffectCountText(const QString& text);
 
+    // Slide and music lists (editing/SlideAndMusicLists.cpp)
+    void SeSkinButton7Click();  // "  Add slide    "
+    void addSlides(const QStringList& paths);
+    void SeSkinButton8Click();  // "  Delete slide"
+    void SeSkinButton9Click();  // "  Clear slides"
+    void SeSkinButton10Click(); // "  Move up   "
+    void SeSkinButton11Click(); // " Move down"
+    void SeSkinButton12Click(); // "  Edit slide    "
+    void lvClick();             // preview of the selected slide
+    void previewSlide(int effectSelIndex); // the selected slide with the transition after that index
+    void SeSkinButton33Click(); // "  Add file      "
+    void addMusic(const QStringList& paths);
+    void SeSkinButton34Click(); // "  Delete file  "
+    void SeSkinButton35Click(); // "  Move up   "
+    void SeSkinButton36Click(); // " Move down"
+
     // ---- controls -------------------------------------------------------------
     QMenuBar* SeSkinMenuBar1 = nullptr;
     QWidget* Panel1 = nullptr; // the mode buttons
@@ -178,6 +194,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -190,6 +207,10 @@ private:
     void buildMusicPage();
     void buildSaverSurfaces();
     void connectReactions();
+    void connectListCommands();
+    void loadSaverPicture(const QString& path);
+    void makeSaverPictureTransparent();
+    void blankSlidePreview();
     void FormShow();
     void FormActivate();
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString kProjectFilter = QStringLiteral("Lumarq project (*.lmq)|*.lmq");
+const QStringList kProjectFilter = platform::qtFilters(QStringLiteral("Lumarq project (*.lmq)|*.lmq"));
 
 QStringList entriesOf(const QListWidget* list)
 {

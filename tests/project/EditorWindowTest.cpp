@@ -129,7 +129,7 @@ TEST_F(EditorWindow, SaveNewAndReopenGiveBackTheWholeProject)
     dialogAnswers << path;
     f.msaveClick();
     EXPECT_EQ(dialogs.last().title, "Save screensaver project as...");
-    EXPECT_EQ(dialogs.last().filter, "Lumarq project (*.lmq)|*.lmq");
+    EXPECT_EQ(dialogs.last().filters, QStringList{"Lumarq project (*.lmq)"});
     EXPECT_EQ(f.ProjectPath, path + ".lmq");
     EXPECT_EQ(f.windowTitle(), "holiday.lmq- Lumarq");
 
@@ -319,6 +319,17 @@ TEST_F(EditorWindow, MediaFactsFillTheMemosOnlyInThePlainEditor)
     EXPECT_TRUE(form().LMDMemo1->toPlainText().startsWith(swf + "\nFile size: 2 Kb."));
     EXPECT_EQ(form().LMDMemo2->toPlainText(), dir.file("gone.avi"));
     EXPECT_EQ(form().project().SwfPath, swf);
+}
+
+TEST_F(EditorWindow, EffectListTicksAreCountedIntoTheSettings)
+{
+    start();
+    Tlistform& list = *program->windows().listform;
+    list.UncheckAllClick();
+    EXPECT_EQ(form().effects->text(), "0 random effects selected");
+    list.CheckAllClick();
+    EXPECT_EQ(form().effects->text(), "134 random effects selected");
+    EXPECT_EQ(form().project().EffectSelection.count(), 134u);
 }
 
 TEST_F(EditorWindow, HelpOpensTheHelpPageOrElseTheOnlineTutorial)
