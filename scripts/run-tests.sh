@@ -1,7 +1,23 @@
 #!/usr/bin/env bash
-# Runs every test of a build folder headless: offscreen for most, a virtual X server where real X11 windows are needed.
+# Runs every test headless (offscreen, with a virtual X server for the tests
+# that need real X11 windows), then runs the decoders, the project file and the
+# transition renderer again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
-build="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build}"
-cd "$build"
-xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ctest --output-on-failure --timeout 300 -j"$(nproc)"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build}"
+sanitized="$root/build-sanitize"
+sanitized_programs=(test_transitions test_pictures test_project)
+
+run_ctest() {
+  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
+    ctest --test-dir "$1" --output-on-failure --timeout 300 -j"$(nproc)" "${@:2}"
+}
+
+run_ctest "$build"
+
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMARQ_SANITIZE=ON >/dev/null
+cmake --build "$sanitized" -j"$(nproc)" --target "${sanitized_programs[@]}"
+labels="$(IFS='|'; echo "^(${sanitized_programs[*]})\$")"
+run_ctest "$sanitized" -L "$labels"

@@ -4,9 +4,11 @@
 
 #include "app/Program.h"
 #include "platform/Skin.h"
+#include "platform/media/MediaBackend.h"
 
 int main(int argc, char** argv)
 {
+    platform::selectMediaBackend();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumarq"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumarq"));

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include "editing/ListMoves.h"
 #include "editing/Tlistform.h"
@@ -15,6 +16,7 @@
 #include "platform/Shell.h"
 #include "platform/TransitionPicture.h"
 #include "platform/Widgets.h"
+#include "platform/media/MediaPlayer.h"
 #include "platform/pictures/PictureFormats.h"
 #include "platform/pictures/PictureLoader.h"
 #include "project/TForm1.h"
@@ -82,6 +84,9 @@ void TForm1::connectListCommands()
     onClick(SeSkinButton34, this, "SeSkinButton34Click", &TForm1::SeSkinButton34Click);
     onClick(SeSkinButton35, this, "SeSkinButton35Click", &TForm1::SeSkinButton35Click);
     onClick(SeSkinButton36, this, "SeSkinButton36Click", &TForm1::SeSkinButton36Click);
+    onClick(SeSkinButton39, this, "SeSkinButton39Click", &TForm1::SeSkinButton39Click);
+    onClick(SeSkinButton38, this, "SeSkinButton38Click", &TForm1::SeSkinButton38Click);
+    connect(Timer6, &QTimer::timeout, this, [this] { platform::runHandler("Timer6Timer", [&] { Timer6Timer(); }); });
     connect(lv, &QListWidget::itemClicked, this, [this] { platform::runHandler("lvClick", [&] { lvClick(); }); });
 
     for (QListWidget* list : {lv, mu}) {
@@ -204,6 +209,7 @@ void TForm1::blankSlidePreview()
 
 void TForm1::SeSkinButton33Click()
 {
+    vid->close(); // a music test or video preview playing stops
     addMusic(platform::chooseFilesToOpen(this, QStringLiteral("Add music file"), platform::qtFilters(kMusicFilter)));
 }
 

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -27,7 +28,9 @@
 #include "project/ProductLinks.h"
 #include "project/ValueForms.h"
 #include "project/WindowTitle.h"
+#include "saver/SlidePrefetch.h"
 #include "saver/TForm2.h"
+#include "saver/Tvi.h"
 #include "publish/TForm9.h"
 #include "scene3d/TScEdit.h"
 
@@ -79,8 +82,13 @@ TForm1::TForm1(const RunContext& context, const ProgramWindows& windows)
     buildSaverSurfaces();
     connectReactions();
     connectListCommands();
+    prefetch_ = std::make_unique<SlidePrefetch>();
+    randomIndex = [](int n) { return int(QRandomGenerator::global()->bounded(n)); };
+    connect(Timer1, &QTimer::timeout, this, [this] { platform::runHandler("Timer1Timer", [&] { Timer1Timer(); }); });
     showPage(SlideShowPage);
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::connectReactions()
 {
@@ -170,9 +178,32 @@ void TForm1::mexitClick() { close(); }
 
 void TForm1::Previewscreensaver1Click()
 {
-    // A test starts with the music test stopped.
-    Timer6->stop();
-    mpan->hide();
+    if (SeSkinMenuBar1)
+        SeSkinMenuBar1->setFocus();
+    stopMusicTest();
+    switch (activePage()) {
+    case SlideShowPage:
+        if (lv->count() == 0)
+            return warn("You have no slides in your project.\r\nPlease add pictures/photos to test screensaver");
+        Timer1->start();
+        windows_.Form2->showModal();
+        return;
+    case Scene3DPage:
+        if (textu->count() == 0)
+            return warn("You have no textures in your project.\r\nPlease add pictures/photos to test screensaver");
+        return;
+    case FlashPage:
+        if (LMDMemo1->toPlainText().isEmpty())
+            return warn("You have no shockwave file (swf) in your project.\r\n"
+                        "Please open Flash Shockwave File to test screensaver");
+        return;
+    case VideoPage:
+        if (LMDMemo2->toPlainText().isEmpty())
+            return warn("You have no video file in your project.\r\nPlease open a small video file to test screensaver");
+        return;
+    default:
+        return warn("Select screensaver mode at first");
+    }
 }
 
 void TForm1::DistributionClick()

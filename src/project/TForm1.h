@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <QWidget>
 
 #include "app/RunContext.h"
@@ -23,6 +27,8 @@ class QToolButton;
 class ColorComboBox;
 class SpinEdit;
 class TransitionPicture;
+class SlidePrefetch;
+class MediaPlayer;
 
 // The main window: the editor with its menus and five pages, and, started as a
 // saver, the saver's screen. Its controls hold the project.
@@ -32,6 +38,7 @@ public:
     enum Page { SlideShowPage = 0, Scene3DPage = 1, FlashPage = 2, VideoPage = 3, MusicPage = 4 };
 
     TForm1(const RunContext& context, const ProgramWindows& windows);
+    ~TForm1() override;
 
     const RunContext& context() const { return context_; }
 
@@ -74,6 +81,22 @@ public:
     void Edit3Change();
     // Effect count shown beside the settings
     void setEffectCountText(const QString& text);
+
+    // Slide-show player (saver/SlideShowPlayer.cpp)
+    void Timer1Timer();                 // the slide tick
+    void buildEffectPickList();
+    int effectPick();                   // a selection index drawn from the pick list
+    int effectDurationMilliseconds() const;
+    void applyBackgroundColor(TransitionPicture* picture) const;
+    std::vector<int> EffectPickList;
+    int PreviousSlideIndex = 0;
+    std::function<int(int)> randomIndex; // a number in 0..n-1; uniform and seeded from the clock by default
+
+    // Music test play on the music page (editing/MusicTestPlay.cpp)
+    void SeSkinButton39Click(); // " Play music   "
+    void SeSkinButton38Click(); // " Stop music   "
+    void Timer6Timer();         // play progress
+    void stopMusicTest();
 
     // Slide and music lists (editing/SlideAndMusicLists.cpp)
     void SeSkinButton7Click();  // "  Add slide    "
@@ -190,6 +213,7 @@ public:
     QTimer* Timer1 = nullptr; // slide tick
     QTimer* Timer2 = nullptr; // saver music
     QTimer* Timer6 = nullptr; // music test progress
+    MediaPlayer* vid = nullptr; // plays the music test and the video preview
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -221,7 +245,13 @@ private:
     QString askProjectFileName();
     void warn(const QString& text); // through the shared message box
 
+    void showSlide(TransitionPicture* target);
+    TransitionPicture* slideTarget() const;
+    QSize slideSize() const;
+
     const RunContext& context_;
     const ProgramWindows& windows_;
+    std::unique_ptr<SlidePrefetch> prefetch_;
+    int nextRandomSlide_ = -1; // drawn one tick ahead so its picture can be decoded in advance
     QButtonGroup* modeButtons_ = nullptr;
 };

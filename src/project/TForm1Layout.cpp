@@ -24,6 +24,7 @@
 #include "platform/SpinEdit.h"
 #include "platform/TransitionPicture.h"
 #include "platform/Widgets.h"
+#include "platform/media/MediaPlayer.h"
 #include "project/SceneLists.h"
 
 using platform::makeButton;
@@ -397,4 +398,6 @@ void TForm1::buildSaverSurfaces()
     Timer6 = new QTimer(this);
     Timer6->setObjectName("Timer6");
     Timer6->setInterval(20);
+    vid = new MediaPlayer(this);
+    vid->setObjectName("vid");
 }

@@ -1,19 +1,43 @@
 #include "saver/TForm2.h"
 
+#include <QCloseEvent>
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/HandlerGuard.h"
+#include "platform/media/MediaPlayer.h"
+#include "saver/MusicPlaylist.h"
 #include "platform/TransitionPicture.h"
 #include "project/TForm1.h"
+#include "saver/ExitRules.h"
 
-TForm2::TForm2(const ProgramWindows& windows) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), windows_(windows)
+TForm2::TForm2(const ProgramWindows& windows)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), windows_(windows)
 {
     setObjectName("TForm2");
     setStyleSheet("QWidget#TForm2 { background-color: black; }");
     im2 = new TransitionPicture(this);
     im2->setObjectName("im2");
+    im2->setMouseTracking(true);
+    im2->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(im2);
+    setFocusPolicy(Qt::StrongFocus);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(10);
+    mp = new MediaPlayer(this);
+    mp->setObjectName("mp");
+    music_ = std::make_unique<MusicPlaylist>(*mp, Timer1);
+    connect(Timer1, &QTimer::timeout, this, [this] { platform::runHandler("Timer1Timer", [&] { music_->tick(); }); });
 
     // The test picture starts with the editor's slide-show settings.
     if (const TForm1* main = windows_.Form1) {
@@ -21,4 +45,82 @@ TForm2::TForm2(const ProgramWindows& windows) : QWidget(nullptr, Qt::Window | Qt
         im2->setPictureSize(main->im->pictureSize());
         im2->setColor(main->im->color());
     }
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::showModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+    platform::runHandler("FormShow", [&] { FormShow(); });
+    showFullScreen();
+    raise();
+    activateWindow();
+    setFocus();
+    QEventLoop loop;
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    while (isVisible())
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TForm2::FormShow()
+{
+    TForm1* main = windows_.Form1;
+    main->buildEffectPickList();
+    im2->setEffectSelIndex(main->effectPick());
+    im2->setEffectSpeed(main->effectDurationMilliseconds());
+    main->im->setEnabled(false);
+    lastMousePosition_ = QCursor::pos();
+    im2->setCursor(Qt::BlankCursor);
+    im2->setPictureSize(main->im->pictureSize());
+    im2->hide();
+    im2->assignPicture(main->im->picture());
+    im2->setColor(main->im->color());
+    im2->show();
+    main->applyBackgroundColor(im2);
+    music_->start(main->project().Music, main->project().MusicRestart);
+    main->applyBackgroundColor(im2);
+}
+
+void TForm2::im2MouseMove(QPoint globalPosition)
+{
+    if (exitrules::movedBeyond(lastMousePosition_, globalPosition, exitrules::SlideShowMoveLimit))
+        close();
+    lastMousePosition_ = globalPosition;
+}
+
+void TForm2::im2MouseDown() { close(); }
+
+void TForm2::FormKeyDown() { close(); }
+
+void TForm2::FormClose()
+{
+    Timer1->stop();
+    music_->stop();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == im2) {
+        if (event->type() == QEvent::MouseMove) {
+            const QPoint position = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            platform::runHandler("im2MouseMove", [&] { im2MouseMove(position); });
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress) {
+            platform::runHandler("im2MouseDown", [&] { im2MouseDown(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm2::keyPressEvent(QKeyEvent*) { platform::runHandler("FormKeyDown", [&] { FormKeyDown(); }); }
+
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    platform::runHandler("FormClose", [&] { FormClose(); });
+    event->accept();
 }

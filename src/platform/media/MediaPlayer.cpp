@@ -1,0 +1,173 @@
+#include "platform/media/MediaPlayer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QAudioOutput>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QUrl>
+
+#include "platform/HandlerGuard.h"
+#include "platform/media/MpegAudioDuration.h"
+
+namespace {
+
+QString cannotOpen(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot open the media file \"%1\": %2").arg(path, reason);
+}
+
+} // namespace
+
+MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent), audio_(new QAudioOutput(this)) {}
+
+MediaPlayer::~MediaPlayer() { release(); }
+
+void MediaPlayer::open(const QString& path)
+{
+    if (loading_)
+        platform::fail(cannotOpen(path, QStringLiteral("the player is still opening another file.")));
+    close();
+    const QFileInfo file(path);
+    if (!file.isFile())
+        platform::fail(cannotOpen(path, QStringLiteral("the file does not exist.")));
+
+    player_ = new QMediaPlayer(this);
+    player_->setAudioOutput(audio_);
+    player_->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+    const QString refusal = waitUntilLoaded(path);
+    if (!refusal.isEmpty()) {
+        release();
+        platform::fail(cannotOpen(path, refusal));
+    }
+    fileName_ = path;
+}
+
+// Lets events run until the medium has loaded with a known length, or has
+// been refused, or the time is up. Returns why it did not load, or an empty
+// text once it has.
+QString MediaPlayer::waitUntilLoaded(const QString& path)
+{
+    QString firstError;
+    bool lengthKnown = false;
+    bool scanned = false;
+    closedWhileLoading_ = false;
+    scannedLength_ = 0;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+
+    const auto check = [&] {
+        const QMediaPlayer::MediaStatus status = player_->mediaStatus();
+        if (status == QMediaPlayer::LoadedMedia && !scanned) {
+            scanned = true;
+            scanLength(path);
+            if (scannedLength_ == 0 && player_->duration() <= 0)
+                deadline.start(std::min(deadline.remainingTime(), kLengthGraceMs));
+        }
+        lengthKnown = status == QMediaPlayer::LoadedMedia && (scannedLength_ > 0 || player_->duration() > 0);
+        if (lengthKnown || status == QMediaPlayer::InvalidMedia)
+            loop.quit();
+    };
+    // The backend reports a refusal by several errors in a row; the first
+    // one says the most.
+    connect(player_, &QMediaPlayer::errorOccurred, &loop, [&](QMediaPlayer::Error, const QString& text) {
+        if (firstError.isEmpty())
+            firstError = text.isEmpty() ? QStringLiteral("the media backend refused it.") : text;
+        loop.quit();
+    });
+    connect(player_, &QMediaPlayer::mediaStatusChanged, &loop, check);
+    connect(player_, &QMediaPlayer::durationChanged, &loop, check);
+    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+
+    deadline.start(kOpenTimeoutMs);
+    check();
+    if (!lengthKnown && player_->mediaStatus() != QMediaPlayer::InvalidMedia
+        && player_->error() == QMediaPlayer::NoError) {
+        loading_ = &loop;
+        const auto done = qScopeGuard([this] { loading_ = nullptr; });
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return firstError.isEmpty() ? refusal() : firstError;
+}
+
+// GStreamer learns the length of MPEG audio without a Xing/Info header only
+// while playing it, and until then guesses from the nominal bitrate; the
+// frames tell it exactly.
+void MediaPlayer::scanLength(const QString& path)
+{
+    scannedLength_ = media::mpegAudioFileDurationMs(path).value_or(0);
+}
+
+// Why the medium is not loaded, when the wait is over without an error.
+QString MediaPlayer::refusal() const
+{
+    if (closedWhileLoading_)
+        return QStringLiteral("the player was closed while opening it.");
+    if (player_->error() != QMediaPlayer::NoError || player_->mediaStatus() == QMediaPlayer::InvalidMedia)
+        return player_->errorString().isEmpty() ? QStringLiteral("no decoder accepts it.") : player_->errorString();
+    if (player_->mediaStatus() == QMediaPlayer::LoadedMedia)
+        return {}; // loaded; a length the backend does not know yet follows while playing
+    return QStringLiteral("it did not load within %1 seconds.").arg(kOpenTimeoutMs / 1000);
+}
+
+void MediaPlayer::play()
+{
+    if (!isOpen())
+        platform::fail(QStringLiteral("Cannot play: no media file is open."));
+    player_->play();
+}
+
+void MediaPlayer::stop()
+{
+    if (isOpen() && player_->playbackState() == QMediaPlayer::PlayingState)
+        player_->pause();
+}
+
+void MediaPlayer::close()
+{
+    if (loading_) {
+        // The open in progress owns the player; it fails and releases it.
+        closedWhileLoading_ = true;
+        loading_->quit();
+        return;
+    }
+    fileName_.clear();
+    release();
+}
+
+void MediaPlayer::release()
+{
+    scannedLength_ = 0;
+    if (!player_)
+        return;
+    QMediaPlayer* const player = std::exchange(player_, nullptr);
+    player->disconnect();
+    player->stop();
+    player->setAudioOutput(nullptr);
+    delete player;
+}
+
+qint64 MediaPlayer::length() const
+{
+    if (!isOpen())
+        return 0;
+    return scannedLength_ > 0 ? scannedLength_ : std::max<qint64>(player_->duration(), 0);
+}
+
+// The backend leaves the position short of the length at the end of some
+// media (an mp3 whose header promises more than it holds), while the program
+// takes position >= length as the end of a track.
+qint64 MediaPlayer::position() const
+{
+    if (!isOpen())
+        return 0;
+    if (player_->mediaStatus() == QMediaPlayer::EndOfMedia)
+        return length();
+    const qint64 at = std::max<qint64>(player_->position(), 0);
+    return length() > 0 ? std::min(at, length()) : at;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "platform/media/MusicPlayerPort.h"
+
+class QAudioOutput;
+class QEventLoop;
+class QMediaPlayer;
+
+// The program's media player: one file at a time, opened by name, played,
+// stopped and closed, polled for position and length in milliseconds.
+// Plays music (.wav, .mp3, and .mid through GStreamer's FluidSynth element
+// with the system's General MIDI sound font). A video output can be attached
+// to the same QMediaPlayer later; the music operations do not depend on it.
+//
+// Errors are raised as platform::Failure, like the rest of the platform
+// layer: opening a file that is missing or that no decoder accepts, and
+// playing while nothing is open. Not to be destroyed while open() waits.
+class MediaPlayer : public QObject, public MusicPlayerPort {
+    Q_OBJECT
+public:
+    // How long open() waits for the medium to load before giving up.
+    static constexpr int kOpenTimeoutMs = 5000;
+    // How long it waits for a length that the backend did not know at load.
+    static constexpr int kLengthGraceMs = 1000;
+
+    explicit MediaPlayer(QObject* parent = nullptr);
+    ~MediaPlayer() override;
+
+    // Closes what is open, then loads `path` and returns once its length is
+    // known. Events keep being processed meanwhile (user input excepted), so
+    // timers may fire during the wait; a close() from one of them makes the
+    // open fail.
+    void open(const QString& path) override;
+    void play() override;
+    // Halts playback where it stands; play() goes on from there.
+    void stop() override;
+    void close() override;
+
+    bool isOpen() const { return !fileName_.isEmpty(); }
+    QString fileName() const { return fileName_; }
+    qint64 length() const override;
+    // Reaches length() exactly once the medium has played to its end.
+    qint64 position() const override;
+
+private:
+    QString waitUntilLoaded(const QString& path);
+    void scanLength(const QString& path);
+    QString refusal() const;
+    void release();
+
+    // A fresh QMediaPlayer for every file: a refused file keeps reporting
+    // errors for a while, and they must not land on the next one.
+    QMediaPlayer* player_ = nullptr;
+    QAudioOutput* audio_ = nullptr;
+    QString fileName_;
+    // The length found by walking the frames of MPEG audio; 0 for other media,
+    // whose length the backend tells.
+    qint64 scannedLength_ = 0;
+    QEventLoop* loading_ = nullptr;
+    bool closedWhileLoading_ = false;
+};

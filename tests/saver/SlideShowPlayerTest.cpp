@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include "editing/Tlistform.h"
+#include "platform/ColorComboBox.h"
+#include "platform/HandlerGuard.h"
+#include "platform/SpinEdit.h"
+#include "platform/TransitionPicture.h"
+#include "platform/media/MediaPlayer.h"
+#include "project/TForm1.h"
+#include "saver/MusicPlaylist.h"
+#include "saver/TForm2.h"
+#include "support/EditorFixture.h"
+
+namespace {
+
+// The slide tick driven by hand, with the test window open (not modal).
+class SlideShowPlayer : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        start();
+        form().addSlides({slide("a.png", Qt::red), slide("b.png", Qt::green), slide("c.png", Qt::blue)});
+        form().randomIndex = [this](int n) { return draws.isEmpty() ? 0 : draws.takeFirst() % n; };
+    }
+
+    QString slide(const QString& name, QColor color)
+    {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(color);
+        image.save(dir.file(name), "PNG");
+        return dir.file(name);
+    }
+
+    void openTestWindow()
+    {
+        TForm2& test = *program->windows().Form2;
+        test.FormShow();
+        test.show();
+    }
+
+    // The colour of the slide the test window shows after one tick.
+    QColor tick()
+    {
+        platform::runHandler("Timer1Timer", [&] { form().Timer1Timer(); });
+        return program->windows().Form2->im2->picture().pixelColor(0, 0);
+    }
+
+    TransitionPicture& im2() { return *program->windows().Form2->im2; }
+    Tlistform& effectList() { return *program->windows().listform; }
+
+    QList<int> draws; // the random numbers the tick will draw
+};
+
+TEST_F(SlideShowPlayer, InOrderTheSecondSlideComesFirstThenListOrder)
+{
+    openTestWindow();
+    EXPECT_EQ(tick(), QColor(Qt::green));
+    EXPECT_EQ(tick(), QColor(Qt::blue));
+    EXPECT_EQ(tick(), QColor(Qt::red));
+    EXPECT_EQ(tick(), QColor(Qt::green));
+}
+
+TEST_F(SlideShowPlayer, RandomNeverShowsTheSameSlideTwiceInARow)
+{
+    form().SeSkinButton9Click();
+    form().addSlides({slide("a.png", Qt::red), slide("b.png", Qt::green)});
+    form().RadioGroup1 = 1;
+    form().randomIndex = [](int n) { return int(QRandomGenerator::global()->bounded(n)); };
+    openTestWindow();
+    QColor previous = tick();
+    for (int i = 0; i < 6; ++i) {
+        const QColor shown = tick();
+        EXPECT_NE(shown, previous);
+        previous = shown;
+        EXPECT_EQ(im2().lastEffectNumber(), 95); // "Cover center vertical out" in the test window
+    }
+}
+
+TEST_F(SlideShowPlayer, TheTicksChooseTheTransition)
+{
+    struct Case {
+        std::vector<int> ticked;
+        std::vector<int> expectedEffects;
+    };
+    const Case cases[] = {
+        {{}, {130, 130, 130}},             // nothing ticked: "None"
+        {{30}, {133, 133, 133}},           // only "Fade through black"
+        {{0, 125}, {7, 70, 7}},            // draws 0, 1, 0 from the two ticked rows
+    };
+    for (const Case& c : cases) {
+        effects::Selection selection;
+        for (int row : c.ticked)
+            selection.set(static_cast<size_t>(row));
+        effectList().setSelection(selection);
+        draws = {0, 0, 1, 0};
+        openTestWindow();
+        for (int expected : c.expectedEffects) {
+            tick();
+            EXPECT_EQ(im2().lastEffectNumber(), expected);
+        }
+        program->windows().Form2->close();
+    }
+}
+
+TEST_F(SlideShowPlayer, TheTickRefreshesColourAndIntervalAndSkipsTheThreeDPage)
+{
+    openTestWindow();
+    form().Edit1->setText("250");
+    form().Timer1->setInterval(100);
+    form().bsSkinColorComboBox1->setText("clYellow");
+    tick();
+    EXPECT_EQ(form().Timer1->interval(), 2500);
+    EXPECT_EQ(im2().color(), QColor(Qt::yellow));
+
+    const int index = form().SlideIndex;
+    form().showPage(TForm1::Scene3DPage);
+    tick();
+    EXPECT_EQ(form().SlideIndex, index);
+}
+
+TEST_F(SlideShowPlayer, ASlideThatCannotBeLoadedIsSkippedAndTheShowGoesOn)
+{
+    form().SeSkinButton9Click();
+    form().addSlides({slide("a.png", Qt::red), dir.write("broken.png", "not a picture"), slide("c.png", Qt::blue)});
+    openTestWindow();
+    EXPECT_EQ(tick(), QColor(Qt::red)); // index 1 fails: the picture on screen stays
+    EXPECT_EQ(form().SlideIndex, 1);
+    EXPECT_EQ(tick(), QColor(Qt::blue));
+}
+
+TEST_F(SlideShowPlayer, WithoutTheTestWindowTheEditorTickOnlyMovesTheIndex)
+{
+    tick();
+    tick();
+    EXPECT_EQ(form().SlideIndex, 2);
+    EXPECT_TRUE(im2().picture().isNull());
+}
+
+TEST_F(SlideShowPlayer, AMusicFileThatCannotBeOpenedEndsTheMusicAndTheSlidesPlayOn)
+{
+    form().addMusic({dir.write("noise.wav", "not a wave file")});
+    openTestWindow();
+    TForm2& test = *program->windows().Form2;
+    EXPECT_TRUE(test.music().hasFailed());
+    EXPECT_FALSE(test.Timer1->isActive());
+    EXPECT_EQ(tick(), QColor(Qt::green));
+}
+
+TEST_F(SlideShowPlayer, TheTestWindowEndsOnAMoveOfMoreThanTwoPixelsAClickOrAKey)
+{
+    TForm2& test = *program->windows().Form2;
+    openTestWindow();
+    const QPoint start = QCursor::pos();
+    test.im2MouseMove(start + QPoint(2, -2));
+    test.im2MouseMove(start + QPoint(4, 0)); // 2 pixels from the previous event: a slow drift
+    EXPECT_TRUE(test.isVisible());
+    test.im2MouseMove(start + QPoint(7, 0));
+    EXPECT_FALSE(test.isVisible());
+
+    openTestWindow();
+    test.im2MouseDown();
+    EXPECT_FALSE(test.isVisible());
+
+    openTestWindow();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QCoreApplication::sendEvent(&test, &key);
+    EXPECT_FALSE(test.isVisible());
+    EXPECT_FALSE(test.Timer1->isActive());
+}
+
+TEST_F(SlideShowPlayer, TheTestCommandChecksThePageAndOpensTheTestWindow)
+{
+    struct Case {
+        int page;
+        const char* message;
+    };
+    form().SeSkinButton9Click();
+    const Case cases[] = {
+        {TForm1::SlideShowPage, "You have no slides in your project.\r\nPlease add pictures/photos to test screensaver"},
+        {TForm1::Scene3DPage, "You have no textures in your project.\r\nPlease add pictures/photos to test screensaver"},
+        {TForm1::FlashPage,
+         "You have no shockwave file (swf) in your project.\r\nPlease open Flash Shockwave File to test screensaver"},
+        {TForm1::VideoPage, "You have no video file in your project.\r\nPlease open a small video file to test screensaver"},
+        {TForm1::MusicPage, "Select screensaver mode at first"},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        form().showPage(c.page);
+        form().Previewscreensaver1Click();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].text, c.message);
+        EXPECT_EQ(messages[0].type, platform::MessageType::Warning);
+        EXPECT_EQ(messages[0].buttons, platform::MessageButtons::Ok);
+    }
+
+    messages.clear();
+    form().addSlides({slide("a.png", Qt::red), slide("b.png", Qt::green)});
+    form().showPage(TForm1::SlideShowPage);
+    form().Timer1->stop();
+    bool sawWindow = false;
+    QTimer::singleShot(50, [&] {
+        sawWindow = program->windows().Form2->isVisible();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(program->windows().Form2, &key);
+    });
+    form().Previewscreensaver1Click(); // returns when the test window has closed
+    EXPECT_TRUE(sawWindow);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(form().Timer1->isActive());
+    EXPECT_FALSE(form().im->isEnabled());
+}
+
+} // namespace
