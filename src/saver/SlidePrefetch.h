@@ -19,6 +19,7 @@ public:
     QImage take(const QString& path, QSize target, QString* error);
 
     bool holds(const QString& path, QSize target) const;
+    bool decodeFinished() const { return !pending_.isValid() || pending_.isFinished(); }
 
 private:
     struct Result {
