@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What a publishing run hands to the installer compiler.
+struct InstallerScriptInput {
+    QString title;
+    QString publisher;
+    QString webSite;
+    QString email;
+    QString outputFolder;
+    QString programFolder;    // no trailing separator
+    QString executableFolder; // with a trailing separator
+    bool scene3D = false;
+    QChar separator = u'/';
+};
+
+// The lines of setup.iss, in order (written CR LF).
+QStringList installerScriptLines(const InstallerScriptInput& input);
+
+// The after-install text showafterinst.txt.
+QStringList afterInstallLines(const QString& publisher, const QString& webSite, const QString& email);
+
+// Why a title cannot name a saver (empty when it can): it becomes a file name,
+// a folder name and an unquoted script value.
+QString titleRefusal(const QString& title);
