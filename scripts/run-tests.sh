@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build}"
 sanitized="$root/build-sanitize"
-sanitized_programs=(test_transitions test_pictures test_project)
+sanitized_programs=(test_transitions test_pictures test_metafile test_project)
 
 run_ctest() {
   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \

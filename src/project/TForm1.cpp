@@ -21,6 +21,7 @@
 #include "editing/Tlistform.h"
 #include "platform/ColorComboBox.h"
 #include "platform/HandlerGuard.h"
+#include "platform/PictureDecoders.h"
 #include "platform/Shell.h"
 #include "platform/SpinEdit.h"
 #include "platform/TransitionPicture.h"
@@ -50,6 +51,7 @@ TForm1::TForm1(const RunContext& context, const ProgramWindows& windows)
     : context_(context), windows_(windows)
 {
     setObjectName("TForm1");
+    platform::registerPictureDecoders();
     setWindowTitle(untitledCaption());
     setFixedSize(607, 409);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -206,10 +208,31 @@ void TForm1::Previewscreensaver1Click()
     }
 }
 
-void TForm1::DistributionClick()
+void TForm1::mbuildClick()
 {
-    if (windows_.Form9)
-        windows_.Form9->show();
+    stopMusicTest();
+    switch (activePage()) {
+    case SlideShowPage:
+        if (lv->count() == 0)
+            return warn("You have no slides in your project.\r\nPlease add pictures/photos to make screensaver");
+        break;
+    case Scene3DPage:
+        if (textu->count() == 0)
+            return warn("You have no textures in your project.\r\nPlease add bmp pictures/photos to make screensaver");
+        break;
+    case FlashPage:
+        if (LMDMemo1->toPlainText().isEmpty())
+            return warn("You have no shockwave file (swf) in your project.\r\n"
+                        "Please open Flash Shockwave File to make screensaver");
+        break;
+    case VideoPage:
+        if (LMDMemo2->toPlainText().isEmpty())
+            return warn("You have no video file (avi) in your project.\r\nPlease open a small video file to make screensaver");
+        break;
+    default:
+        return warn("Select screensaver mode at first");
+    }
+    windows_.Form9->exec();
 }
 
 void TForm1::SceneEditorClick()

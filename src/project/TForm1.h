@@ -71,7 +71,7 @@ public:
     void HomePageClick();
     // Commands over every page
     void Previewscreensaver1Click();
-    void DistributionClick();
+    void mbuildClick();
     void SceneEditorClick();
     // Reactions to the slide-show settings
     void Edit1Change();

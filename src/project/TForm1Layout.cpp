@@ -137,7 +137,7 @@ void TForm1::buildMenus()
     onSignal(preview->menuAction(), &QAction::triggered, this, "Previewscreensaver1Click",
              &TForm1::Previewscreensaver1Click);
     addItem(wizard, "Step4: save your project", this, "msaveClick", &TForm1::msaveClick);
-    addItem(wizard, "Step5: output installer...", this, "DistributionClick", &TForm1::DistributionClick);
+    addItem(wizard, "Step5: output installer...", this, "mbuildClick", &TForm1::mbuildClick);
 
     QMenu* scene = SeSkinMenuBar1->addMenu("3D Scene Editor");
     addItem(scene, "Open 3D Scene Editor", this, "SceneEditorClick", &TForm1::SceneEditorClick);
@@ -188,7 +188,7 @@ void TForm1::buildCommandButtons()
     for (QPushButton* b : {SeSkinButton6, SeSkinButton13, SeSkinButton14})
         b->setProperty("role", "command");
     onSignal(SeSkinButton6, &QPushButton::clicked, this, "Previewscreensaver1Click", &TForm1::Previewscreensaver1Click);
-    onSignal(SeSkinButton13, &QPushButton::clicked, this, "DistributionClick", &TForm1::DistributionClick);
+    onSignal(SeSkinButton13, &QPushButton::clicked, this, "mbuildClick", &TForm1::mbuildClick);
     onSignal(SeSkinButton14, &QPushButton::clicked, this, "mexitClick", &TForm1::mexitClick);
 }
 

@@ -9,6 +9,7 @@
 #include <QMimeData>
 
 #include "editing/Tlistform.h"
+#include "platform/metafile/MetafileBuilder.h"
 #include "platform/HandlerGuard.h"
 #include "platform/TransitionPicture.h"
 #include "project/ProjectFile.h"
@@ -161,6 +162,17 @@ TEST_F(SlideAndMusicLists, AnEffectListClickWithoutASelectedSlideOnlyCounts)
     list.SeSkinListBox1Click();
     EXPECT_TRUE(form().effectimage->picture().isNull());
     EXPECT_EQ(form().effects->text(), "42 random effects selected");
+}
+
+TEST_F(SlideAndMusicLists, MetafileSlidesAreDrawnByOurPlayer)
+{
+    const QByteArray wmf = metafiletest::WmfBuilder::placeable(QRect(0, 0, 100, 100), 96)
+                               .createBrush(Qt::red)
+                               .selectObject(0)
+                               .rectangle(0, 0, 100, 100)
+                               .finish();
+    form().addSlides({dir.write("drawing.WMF", wmf)});
+    EXPECT_EQ(form().im->picture().pixelColor(50, 50), QColor(Qt::red));
 }
 
 TEST_F(SlideAndMusicLists, AnUnreadablePictureStaysInTheListAndStopsTheCommand)
