@@ -48,9 +48,9 @@ Program::Program(RunContext context) : context_(std::move(context)), owned_(std:
     prepareMainWindow();
     keep(o.listform, new Tlistform(windows_), w.listform);
     keep(o.Form2, new TForm2(windows_), w.Form2);
-    keep(o.Form9, new TForm9(), w.Form9);
+    keep(o.Form9, new TForm9(context_, windows_), w.Form9);
     keep(o.vi, new Tvi(), w.vi);
-    keep(o.Form10, new TForm10(), w.Form10);
+    keep(o.Form10, new TForm10(context_, windows_), w.Form10);
     if (context_.launch.saverWindow()) // the saver's project copy, once the effect list exists
         platform::runHandler("mopenClick", [&] { w.Form1->mopenClick(); });
     keep(o.Formflash, new TFormflash(), w.Formflash);

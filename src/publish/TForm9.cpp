@@ -1,8 +1,114 @@
 #include "publish/TForm9.h"
 
-TForm9::TForm9() : QWidget(nullptr, Qt::Dialog)
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "platform/HandlerGuard.h"
+#include "platform/MessageBox.h"
+#include "platform/Widgets.h"
+#include "project/TForm1.h"
+#include "publish/InstallerScript.h"
+#include "publish/TForm10.h"
+#include "saver/Tvi.h"
+
+namespace {
+
+QLineEdit* field(QWidget* parent, const char* name, const QString& label, int top)
+{
+    platform::makeLabel(parent, label, QRect(12, top, 300, 16));
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(12, top + 17, 304, 22);
+    return edit;
+}
+
+void warn(const ProgramWindows& windows, const QString& text)
+{
+    windows.vi->SeSkinMessage1(text, platform::MessageType::Warning, platform::MessageButtons::Ok);
+}
+
+} // namespace
+
+TForm9::TForm9(const RunContext& context, const ProgramWindows& windows)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), context_(context), windows_(windows)
 {
     setObjectName("TForm9");
-    setWindowTitle("Distribution");
-    setFixedSize(420, 320);
+    setWindowTitle(" Distribute screensaver");
+    setFixedSize(328, 359);
+    setModal(true);
+
+    QLabel* heading = platform::makeLabel(this, "Please enter the information for screensaver installer creation:",
+                                          QRect(12, 8, 304, 34));
+    heading->setWordWrap(true);
+    LMDEdit1 = field(this, "LMDEdit1", "* Author/company :", 46);
+    LMDEdit2 = field(this, "LMDEdit2", "Web-site: (optional)", 92);
+    LMDEdit3 = field(this, "LMDEdit3", "E-mail: (optional)", 138);
+    LMDEdit4 = field(this, "LMDEdit4", "* Screensaver title:", 184);
+    abcDirectoryEdit1 = field(this, "abcDirectoryEdit1", "* Installer output directory:", 230);
+    abcDirectoryEdit1->setReadOnly(true);
+    abcDirectoryEdit1->setGeometry(12, 247, 280, 22);
+    abcDirectoryEdit1->setText(context.paths.programFolder + QDir::separator() + QStringLiteral("Output"));
+    browseButton = new QToolButton(this);
+    browseButton->setObjectName("browseButton");
+    browseButton->setText("...");
+    browseButton->setGeometry(294, 247, 22, 22);
+
+    SeSkinButton1 = platform::makeButton(this, "SeSkinButton1", " About", QRect(12, 310, 96, 30));
+    SeSkinButton2 = platform::makeButton(this, "SeSkinButton2", " Create!", QRect(116, 310, 96, 30));
+    SeSkinButton3 = platform::makeButton(this, "SeSkinButton3", " Cancel", QRect(220, 310, 96, 30));
+    SeSkinButton2->setDefault(true);
+
+    const auto on = [this](QAbstractButton* button, const char* name, void (TForm9::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, name, handler] { platform::runHandler(name, [&] { (this->*handler)(); }); });
+    };
+    on(SeSkinButton1, "abcPicBtn2Click", &TForm9::abcPicBtn2Click);
+    on(SeSkinButton2, "abcPicBtn6Click", &TForm9::abcPicBtn6Click);
+    on(SeSkinButton3, "abcPicBtn1Click", &TForm9::abcPicBtn1Click);
+    on(browseButton, "browseOutputFolder", &TForm9::browseOutputFolder);
 }
+
+void TForm9::browseOutputFolder()
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, "Choose output folder", abcDirectoryEdit1->text());
+    if (!folder.isEmpty())
+        abcDirectoryEdit1->setText(QDir::toNativeSeparators(folder));
+}
+
+void TForm9::abcPicBtn6Click()
+{
+    TForm1* main = windows_.Form1;
+    if (LMDEdit4->text().isEmpty() || abcDirectoryEdit1->text().isEmpty())
+        return warn(windows_, "Please fill all fields marked *.");
+    // The title names files, a folder and script values: refuse what cannot stand there.
+    if (const QString refusal = titleRefusal(LMDEdit4->text()); !refusal.isEmpty())
+        return warn(windows_, refusal);
+    const int page = main->activePage();
+    if ((page == TForm1::SlideShowPage && main->lv->count() == 0) ||
+        (page == TForm1::Scene3DPage && main->textu->count() == 0)) {
+        warn(windows_, "You have no pictures in your project. Please add.");
+        return reject();
+    }
+    if (page != TForm1::SlideShowPage)
+        main->lv->clear();
+    if (main->ProjectPath.isEmpty())
+        main->ProjectPath = QDir::current().filePath(LMDEdit4->text() + QStringLiteral(".lmq"));
+    main->msaveClick();
+    windows_.Form10->runModal();
+    accept();
+}
+
+void TForm9::abcPicBtn2Click()
+{
+    windows_.vi->SeSkinMessage1(
+        "Installers are made with Lumarq's installer compiler, which reads the scripts of the Inno Setup "
+        "installer compiler, version 4.2.6, by Jordan Russell and Martijn Laan.",
+        platform::MessageType::Information, platform::MessageButtons::Ok);
+}
+
+void TForm9::abcPicBtn1Click() { reject(); }

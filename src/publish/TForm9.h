@@ -1,10 +1,36 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
-// The distribute dialog: author data, title and output folder of a saver package.
-class TForm9 : public QWidget {
+#include "app/RunContext.h"
+
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// The distribute dialog: author data, the saver's title and the installer
+// output folder; Create! saves the project and starts the publishing run.
+class TForm9 : public QDialog {
     Q_OBJECT
 public:
-    TForm9();
+    TForm9(const RunContext& context, const ProgramWindows& windows);
+
+    void abcPicBtn6Click(); // " Create!"
+    void abcPicBtn2Click(); // " About"
+    void abcPicBtn1Click(); // " Cancel"
+    void browseOutputFolder();
+
+    QLineEdit* LMDEdit1 = nullptr; // author / company
+    QLineEdit* LMDEdit2 = nullptr; // web site
+    QLineEdit* LMDEdit3 = nullptr; // e-mail
+    QLineEdit* LMDEdit4 = nullptr; // title
+    QLineEdit* abcDirectoryEdit1 = nullptr; // output folder
+    QToolButton* browseButton = nullptr;
+    QPushButton* SeSkinButton1 = nullptr;
+    QPushButton* SeSkinButton2 = nullptr;
+    QPushButton* SeSkinButton3 = nullptr;
+
+private:
+    const RunContext& context_;
+    const ProgramWindows& windows_;
 };

@@ -1,0 +1,86 @@
+#include "publish/SaverPackage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "platform/HandlerGuard.h"
+#include "publish/InstallerScript.h"
+
+namespace {
+
+void writeText(const QString& path, const QStringList& lines)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = crlfLines(lines);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        platform::fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+}
+
+void makeFolder(const QString& path)
+{
+    if (!QDir().mkpath(path) || !QFileInfo(path).isDir())
+        platform::fail(QStringLiteral("cannot make the folder %1").arg(path));
+}
+
+// Copies without replacing; the package simply lacks a file that cannot be copied.
+void copyInto(const QString& source, const QString& target, StagedPackage& package)
+{
+    if (source.isEmpty() || QFileInfo::exists(target))
+        return;
+    if (QFile::copy(source, target))
+        package.stagedFiles << target;
+}
+
+void copyByName(const QStringList& sources, const QString& folder, StagedPackage& package)
+{
+    for (const QString& source : sources)
+        copyInto(source, folder + u'/' + fileNameOf(source), package);
+}
+
+} // namespace
+
+QString fileNameOf(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(cut + 1);
+}
+
+StagedPackage stagePackage(const PackageInput& in)
+{
+    const SaverDescriptor& d = in.descriptor;
+    writeText(in.programFolder + QStringLiteral("/showafterinst.txt"), afterInstallLines(d.publisher, d.webSite, d.email));
+
+    StagedPackage package;
+    package.stagingFolder = in.programFolder + QStringLiteral("/temp");
+    package.saverExecutable = package.stagingFolder + u'/' + d.title + QStringLiteral(".scr");
+    package.packageFolder = package.stagingFolder + u'/' + d.title;
+    makeFolder(package.stagingFolder);
+    copyInto(in.executable, package.saverExecutable, package);
+
+    if (QFileInfo(package.packageFolder).isDir() && !QDir(package.packageFolder).removeRecursively())
+        platform::fail(QStringLiteral("cannot clear the folder %1 left by an earlier run").arg(package.packageFolder));
+    makeFolder(package.packageFolder);
+    copyInto(in.projectFile, package.packageFolder + QStringLiteral("/info.dat"), package);
+    if (d.kindCode == u"1")
+        copyByName(in.slides, package.packageFolder, package);
+    copyByName(in.music, package.packageFolder, package);
+    if (d.kindCode == u"3" && QFileInfo(in.swfPath).isFile())
+        copyByName({in.swfPath}, package.packageFolder, package);
+    if (d.kindCode == u"4" && QFileInfo(in.videoPath).isFile())
+        copyByName({in.videoPath}, package.packageFolder, package);
+
+    const QString descriptorPath = package.packageFolder + QStringLiteral("/info2.dat");
+    writeDescriptor(descriptorPath, d);
+    package.stagedFiles << descriptorPath;
+    return package;
+}
+
+void cleanUpPackage(const StagedPackage& package)
+{
+    for (const QString& file : package.stagedFiles)
+        QFile::remove(file);
+    QDir().rmdir(package.packageFolder);
+    QDir().rmdir(package.stagingFolder);
+}
