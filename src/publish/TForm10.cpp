@@ -114,7 +114,7 @@ PackageInput TForm10::packageInput() const
     in.descriptor = SaverDescriptor{kindCode(main->activePage()), dialog->LMDEdit1->text(), dialog->LMDEdit2->text(),
                                     dialog->LMDEdit3->text(), dialog->LMDEdit4->text()};
     in.programFolder = context_.paths.programFolder;
-    in.executable = QCoreApplication::applicationFilePath();
+    in.executable = context_.paths.exePath;
     in.projectFile = main->ProjectPath;
     in.slides = entriesOf(main->lv);
     in.music = entriesOf(main->mu);

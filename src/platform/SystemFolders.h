@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Where installed savers and their uninstallers go. Each folder can be redirected by an
+// environment variable so that installs can be tried out (and tested) without touching the
+// real system folders.
+namespace platform {
+
+// The folder that receives ‹title›.scr and the saver folder ‹title›
+// (LUMARQ_SYSTEM_DIR; on Linux a per-user folder under $XDG_DATA_HOME/lumarq).
+QString systemFolder();
+
+// The folder that receives per-program folders such as the uninstaller's
+// (LUMARQ_PROGRAM_FILES_DIR; on Linux a per-user folder under $XDG_DATA_HOME/lumarq).
+QString programFilesFolder();
+
+// The folder that holds the desktop menu groups ($XDG_DATA_HOME/applications on Linux).
+QString menuGroupFolder();
+
+} // namespace platform

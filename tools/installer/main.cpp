@@ -1,0 +1,116 @@
+// The self-installing program: run from an installer file it installs the payload appended to
+// it; run as unins000 it removes what that installation wrote.
+//   /SILENT      only a progress window
+//   /VERYSILENT  no window at all
+// Exit code 0 only on success.
+
+#include "Installation.h"
+#include "InstallerWindow.h"
+#include "Uninstallation.h"
+#include "setupcommon/Trailer.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QTextStream>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+enum class Presentation { Wizard, ProgressOnly, Nothing };
+
+Presentation presentationFrom(int argc, char** argv)
+{
+    Presentation presentation = Presentation::Wizard;
+    for (int i = 1; i < argc; ++i) {
+        if (qstricmp(argv[i], "/VERYSILENT") == 0 || qstricmp(argv[i], "-VERYSILENT") == 0)
+            presentation = Presentation::Nothing;
+        else if ((qstricmp(argv[i], "/SILENT") == 0 || qstricmp(argv[i], "-SILENT") == 0) && presentation == Presentation::Wizard)
+            presentation = Presentation::ProgressOnly;
+    }
+    return presentation;
+}
+
+int fail(Presentation presentation, const QString& message)
+{
+    QTextStream(stderr) << "setup: error: " << message << '\n';
+    if (presentation != Presentation::Nothing)
+        QMessageBox::critical(nullptr, "Setup", message);
+    return 1;
+}
+
+int runInstaller(Presentation presentation, const QString& self)
+{
+    Installation installation(self);
+    QString error;
+    if (!installation.prepare(error))
+        return fail(presentation, error);
+    if (presentation == Presentation::Nothing)
+        return installation.install([](int) {}, error) ? 0 : fail(presentation, error);
+
+    const auto& info = installation.info();
+    InstallerWindow window(info.appName, info.appPublisher, presentation == Presentation::ProgressOnly);
+    QEventLoop loop;
+    int result = 1;
+    auto install = [&] {
+        const bool ok = installation.install([&](int percent) {
+            window.setProgress(percent);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }, error);
+        if (!ok) {
+            window.hide();
+            result = fail(presentation, error);
+            loop.quit();
+            return;
+        }
+        result = 0;
+        if (presentation == Presentation::ProgressOnly)
+            loop.quit();
+        else
+            window.showFinished(info.infoAfterText);
+    };
+    QObject::connect(&window, &InstallerWindow::installRequested, &loop, install, Qt::QueuedConnection);
+    QObject::connect(&window, &InstallerWindow::finished, &loop, &QEventLoop::quit);
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &loop, &QEventLoop::quit);
+    window.show();
+    if (presentation == Presentation::ProgressOnly)
+        emit window.installRequested();
+    loop.exec();
+    return result;
+}
+
+int runUninstaller(Presentation presentation, const QString& self)
+{
+    Uninstallation uninstallation(self);
+    QString error;
+    if (!uninstallation.load(error))
+        return fail(presentation, error);
+    if (presentation == Presentation::Wizard
+        && QMessageBox::question(nullptr, "Uninstall", QString("Remove %1 from this computer?").arg(uninstallation.title()))
+            != QMessageBox::Yes)
+        return 1;
+    if (!uninstallation.run(error))
+        return fail(presentation, error);
+    if (presentation == Presentation::Wizard)
+        QMessageBox::information(nullptr, "Uninstall", QString("%1 was removed from this computer.").arg(uninstallation.title()));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Presentation presentation = presentationFrom(argc, argv);
+    // Without any window there is no need for a presentation server.
+    std::unique_ptr<QCoreApplication> app = presentation == Presentation::Nothing
+        ? std::make_unique<QCoreApplication>(argc, argv)
+        : std::make_unique<QApplication>(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
+    setup::Trailer trailer;
+    QString error;
+    if (!setup::Trailer::readFromFile(self, trailer, error))
+        return fail(presentation, error);
+    return trailer.kind == setup::ImageKind::Uninstaller ? runUninstaller(presentation, self) : runInstaller(presentation, self);
+}
