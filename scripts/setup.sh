@@ -18,7 +18,7 @@ PACKAGES=(
   # system services: X11 windows, user password check, installer compression
   libxcb1-dev libx11-dev libx11-xcb-dev libpam0g-dev liblzma-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth bc xz-utils
 )
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
