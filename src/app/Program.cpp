@@ -52,7 +52,7 @@ Program::Program(RunContext context) : context_(std::move(context)), owned_(std:
     keep(o.vi, new Tvi(), w.vi);
     keep(o.Form10, new TForm10(context_, windows_), w.Form10);
     if (context_.launch.saverWindow()) // the saver's project copy, once the effect list exists
-        platform::runHandler("mopenClick", [&] { w.Form1->mopenClick(); });
+        w.Form1->loadSaverProject();
     keep(o.Formflash, new TFormflash(), w.Formflash);
     keep(o.videoform, new Tvideoform(), w.videoform);
     keep(o.ResForm, new TResForm(), w.ResForm);
@@ -86,6 +86,8 @@ void Program::prepareMainWindow()
         return;
     case RunMode::FullScreen:
     case RunMode::Preview:
+        main->prepareSaverWindow();
+        return;
     case RunMode::ChangePassword:
         main->hideEditorLayout();
         return;
@@ -99,6 +101,12 @@ void Program::start()
         main->centreOnScreen();
         if (!context_.launch.projectToOpen.isEmpty())
             platform::runHandler("openProject", [&] { main->openProject(context_.launch.projectToOpen); });
+    }
+    if (context_.launch.mode == RunMode::FullScreen) {
+        main->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        main->showFullScreen();
+        main->activateWindow();
+        return;
     }
     main->show();
 }

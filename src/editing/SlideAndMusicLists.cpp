@@ -98,6 +98,8 @@ void TForm1::connectListCommands()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == im && saverPictureEvent(event))
+        return true;
     const bool onSlides = watched == lv->viewport();
     const bool onMusic = watched == mu->viewport();
     if (!onSlides && !onMusic)

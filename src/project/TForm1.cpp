@@ -29,6 +29,7 @@
 #include "project/ProductLinks.h"
 #include "project/ValueForms.h"
 #include "project/WindowTitle.h"
+#include "saver/MusicPlaylist.h"
 #include "saver/SlidePrefetch.h"
 #include "saver/TForm2.h"
 #include "saver/Tvi.h"
@@ -274,6 +275,8 @@ void TForm1::changeEvent(QEvent* event)
 
 void TForm1::FormShow()
 {
+    if (context_.launch.saverWindow())
+        return saverFormShow();
     SlideIndex = 0;
     switch (activePage()) {
     case SlideShowPage: lv->setFocus(); break;

@@ -8,6 +8,7 @@
 
 #include "app/RunContext.h"
 #include "project/Project.h"
+#include "publish/SaverDescriptor.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -29,6 +30,7 @@ class SpinEdit;
 class TransitionPicture;
 class SlidePrefetch;
 class MediaPlayer;
+class MusicPlaylist;
 
 // The main window: the editor with its menus and five pages, and, started as a
 // saver, the saver's screen. Its controls hold the project.
@@ -91,6 +93,20 @@ public:
     std::vector<int> EffectPickList;
     int PreviousSlideIndex = 0;
     std::function<int(int)> randomIndex; // a number in 0..n-1; uniform and seeded from the clock by default
+
+    // The saver window (saver/SaverStart.cpp, saver/SaverExit.cpp)
+    void prepareSaverWindow();   // creation handler, "s" and "p"
+    void loadSaverProject();     // the project copy, its media re-pointed to the saver folder
+    void saverFormShow();        // show handler, "s" and "p"
+    void imMouseMove(QPoint globalPosition);
+    void abcPicBtn1MouseDown();
+    void FormKeyDown();
+    bool CloseSaver();           // the close request
+    SaverDescriptor Descriptor;  // info2.dat as read at start
+    bool DescriptorRead = false;
+    QPoint LastMousePosition;
+    MediaPlayer* mp2 = nullptr;  // the saver's music
+    std::unique_ptr<MusicPlaylist> SaverMusic;
 
     // Music test play on the music page (editing/MusicTestPlay.cpp)
     void SeSkinButton39Click(); // " Play music   "
@@ -217,6 +233,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -235,6 +253,7 @@ private:
     void loadSaverPicture(const QString& path);
     void makeSaverPictureTransparent();
     void blankSlidePreview();
+    bool saverPictureEvent(QEvent* event);
     void FormShow();
     void FormActivate();
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+class QWindow;
+
+namespace platform {
+
+// A window of another program that the saver preview draws into, named by its native
+// X11 id. The size always comes from the X server: Qt knows nothing about the layout of
+// a foreign window and reports it as 0x0.
+//
+// While the host exists it is polled: an embedded widget follows its size, and hostGone()
+// is emitted once when it has disappeared. Away from X11 (the offscreen platform, for
+// example) no host exists and nothing is ever polled.
+class HostWindow : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int pollIntervalMs = 250;
+
+    explicit HostWindow(WId id, QObject* parent = nullptr);
+    ~HostWindow() override;
+
+    WId id() const { return id_; }
+
+    // Asks the X server; false away from X11 and for ids that are no window.
+    bool exists() const;
+
+    // The host's current size as the X server has it; empty when the host does not exist.
+    QSize size() const;
+
+    // Makes `widget` a native window inside the host, at 0,0 with the host's size, and keeps
+    // it at that size. The caller shows it. False when the host does not exist.
+    bool embed(QWidget* widget);
+
+signals:
+    void sizeChanged(QSize size);
+    void hostGone();
+
+private:
+    std::optional<QSize> readSize() const;
+    void poll();
+    void fitWidget(QSize size);
+
+    WId id_;
+    QWindow* host_ = nullptr;
+    QPointer<QWidget> widget_;
+    QSize lastSize_;
+    QTimer pollTimer_;
+};
+
+} // namespace platform

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QDir>
+#include <QListWidget>
+#include <QTimer>
+
+#include "platform/HandlerGuard.h"
+#include "platform/TransitionPicture.h"
+#include "platform/media/TestMedia.h"
+#include "project/ProjectFile.h"
+#include "project/TForm1.h"
+#include "publish/SaverDescriptor.h"
+#include "saver/MusicPlaylist.h"
+#include "support/EditorFixture.h"
+
+namespace {
+
+// An installed saver: "Show Saver.scr" beside its folder "Show Saver".
+class SaverStart : public EditorFixture {
+protected:
+    QString saverFolder() { return dir.file("Program/Show Saver"); }
+
+    void install(const SaverDescriptor& descriptor, const Project& project)
+    {
+        QDir().mkpath(saverFolder());
+        writeDescriptor(saverFolder() + "/info2.dat", descriptor);
+        WriteProjectFile(saverFolder() + "/info.dat", project);
+    }
+
+    QString slide(const QString& name, QColor color)
+    {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(color);
+        image.save(saverFolder() + "/" + name, "PNG");
+        return saverFolder() + "/" + name;
+    }
+
+    Project slideShow()
+    {
+        QDir().mkpath(saverFolder());
+        slide("a.png", Qt::red);
+        slide("b.png", Qt::green);
+        slide("c.png", Qt::blue);
+        Project p;
+        p.Slides = {"d:\\photos\\2004\\a.png", "/home/ann/b.png", "c.png"};
+        return p;
+    }
+
+    QStringList entries(const QListWidget* list)
+    {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    }
+};
+
+TEST_F(SaverStart, ReadsTheDescriptorAndRepointsTheMediaToTheSaverFolder)
+{
+    Project p = slideShow();
+    p.Music = {"C:\\Music\\Tune.mid"};
+    install(SaverDescriptor{"7", "Ann", "", "", "Show"}, p);
+    start({"/s"});
+    EXPECT_TRUE(form().DescriptorRead);
+    EXPECT_EQ(form().activePage(), TForm1::SlideShowPage); // an unknown kind plays as a slide show
+    const QString f = saverFolder() + QDir::separator();
+    EXPECT_EQ(entries(form().lv), (QStringList{f + "a.png", f + "b.png", f + "c.png"}));
+    EXPECT_EQ(entries(form().mu), QStringList{f + "Tune.mid"});
+    EXPECT_TRUE(form().Timer1->isActive());
+    EXPECT_TRUE(form().isFullScreen());
+}
+
+TEST_F(SaverStart, TheKindCodeChoosesThePage)
+{
+    for (const auto& [code, page] : {std::pair{"2", TForm1::Scene3DPage}, std::pair{"3", TForm1::FlashPage},
+                                     std::pair{"4", TForm1::VideoPage}, std::pair{"1", TForm1::SlideShowPage}}) {
+        install(SaverDescriptor{code, "", "", "", "T"}, Project());
+        start({"/s"});
+        EXPECT_EQ(form().activePage(), page) << code;
+        program.reset();
+    }
+}
+
+TEST_F(SaverStart, TheFirstTickShowsTheSecondSlideThenListOrder)
+{
+    install(SaverDescriptor{"1", "", "", "", "T"}, slideShow());
+    start({"/s"});
+    const auto tick = [&] {
+        platform::runHandler("Timer1Timer", [&] { form().Timer1Timer(); });
+        return form().im->picture().pixelColor(0, 0);
+    };
+    EXPECT_EQ(tick(), QColor(Qt::green));
+    EXPECT_EQ(tick(), QColor(Qt::blue));
+    EXPECT_EQ(tick(), QColor(Qt::red));
+}
+
+TEST_F(SaverStart, MouseAndKeyEndTheSaverAsTheDescriptorAllows)
+{
+    install(SaverDescriptor{"1", "", "", "", "T", "1", "0", "1"}, slideShow());
+    start({"/s"});
+    const QPoint start = form().LastMousePosition;
+    form().imMouseMove(start + QPoint(2, 2));
+    form().imMouseMove(start + QPoint(4, 0));
+    form().FormKeyDown(); // exit on keypress is off
+    EXPECT_TRUE(form().isVisible());
+    form().imMouseMove(start + QPoint(4, 3));
+    EXPECT_FALSE(form().isVisible());
+    program.reset();
+
+    install(SaverDescriptor{"1", "", "", "", "T", "0", "1", "1"}, slideShow());
+    this->start({"/s"});
+    form().imMouseMove(form().LastMousePosition + QPoint(50, 50));
+    form().abcPicBtn1MouseDown();
+    EXPECT_TRUE(form().isVisible());
+    form().FormKeyDown();
+    EXPECT_FALSE(form().isVisible());
+}
+
+TEST_F(SaverStart, APreviewIgnoresInputAndAMissingDescriptorEndsOnAnyInput)
+{
+    install(SaverDescriptor{"1", "", "", "", "T"}, slideShow());
+    start({"/p", "0"});
+    form().FormKeyDown();
+    form().abcPicBtn1MouseDown();
+    form().imMouseMove(QPoint(5000, 5000));
+    EXPECT_TRUE(form().isVisible());
+    program.reset();
+
+    QFile::remove(saverFolder() + "/info2.dat");
+    start({"/s"});
+    EXPECT_FALSE(form().DescriptorRead);
+    form().FormKeyDown();
+    EXPECT_FALSE(form().isVisible());
+}
+
+TEST_F(SaverStart, MusicPlaysInTheFullScreenSaverOnlyWhenEnabled)
+{
+    Project p = slideShow();
+    QFile wav(saverFolder() + "/tune.wav");
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.write(testmedia::pcmWav(500));
+    wav.close();
+    p.Music = {"/elsewhere/tune.wav"};
+
+    install(SaverDescriptor{"1", "", "", "", "T", "1", "1", "0"}, p);
+    start({"/s"});
+    EXPECT_FALSE(form().SaverMusic->isStepping());
+    EXPECT_EQ(form().SaverMusic->index(), -1);
+    program.reset();
+
+    install(SaverDescriptor{"1", "", "", "", "T", "1", "1", "1"}, p);
+    start({"/s"});
+    EXPECT_EQ(form().SaverMusic->index(), 0);
+    EXPECT_FALSE(form().SaverMusic->hasFailed());
+    program.reset();
+
+    start({"/p", "0"});
+    EXPECT_EQ(form().SaverMusic->index(), -1);
+}
+
+} // namespace
