@@ -198,6 +198,15 @@ TEST_F(Publishing, CreateMakesAnInstallerThatInstallsTheSaverAndUninstallsIt)
     const QString installer = dir.file("Output/My Saver_setup.run");
     ASSERT_TRUE(QFile::exists(installer));
 
+    messageAnswer = platform::MessageAnswer::No; // no install: the output folder opens instead
+    run.abcPicBtn3vvClick();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last().text, "Screensaver successfully distributed.\r\nDo you want install to your computer?");
+    EXPECT_EQ(messages.last().buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(shellTargets.value(0), QUrl::fromLocalFile(dir.file("Output")));
+    EXPECT_EQ(run.LMDProgress1->value(), 0);
+    EXPECT_FALSE(run.isVisible());
+
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LUMARQ_SYSTEM_DIR", dir.file("system"));
     env.insert("LUMARQ_PROGRAM_FILES_DIR", dir.file("programs"));
