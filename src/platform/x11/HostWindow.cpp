@@ -52,10 +52,13 @@ HostWindow::HostWindow(WId id, QObject* parent)
 
 HostWindow::~HostWindow()
 {
-    // The foreign QWindow owns the embedded widget's window as a QObject child; hand that
-    // window back before the wrapper goes so the widget keeps its own window.
-    if (widget_ && widget_->windowHandle() && widget_->windowHandle()->parent() == host_)
+    // The foreign QWindow owns the embedded widget's window as a QObject child; take that
+    // window back before the wrapper goes so the widget keeps its own window. Hidden first,
+    // or it would flash up as a top-level window.
+    if (widget_ && widget_->windowHandle() && widget_->windowHandle()->parent() == host_) {
+        widget_->hide();
         widget_->windowHandle()->setParent(nullptr);
+    }
     delete host_;
 }
 

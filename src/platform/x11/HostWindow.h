@@ -16,9 +16,9 @@ namespace platform {
 // X11 id. The size always comes from the X server: Qt knows nothing about the layout of
 // a foreign window and reports it as 0x0.
 //
-// While the host exists it is polled: an embedded widget follows its size, and hostGone()
-// is emitted once when it has disappeared. Away from X11 (the offscreen platform, for
-// example) no host exists and nothing is ever polled.
+// On X11 the host is polled: an embedded widget follows its size, and hostGone() is
+// emitted once when the host has disappeared (at the first poll if it never existed).
+// Away from X11 (the offscreen platform, for example) no host exists and nothing is polled.
 class HostWindow : public QObject {
     Q_OBJECT
 public:
@@ -36,7 +36,8 @@ public:
     QSize size() const;
 
     // Makes `widget` a native window inside the host, at 0,0 with the host's size, and keeps
-    // it at that size. The caller shows it. False when the host does not exist.
+    // it at that size. The caller shows it. False when the host does not exist. A widget that
+    // outlives this object is taken back out of the host, hidden.
     bool embed(QWidget* widget);
 
 signals:

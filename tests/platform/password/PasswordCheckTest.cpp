@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <ostream>
+
 #include <unistd.h>
 
 namespace {
@@ -20,7 +22,7 @@ public:
     PamService(const QString& name, const QByteArray& rules) : path_(pamFolder + '/' + name)
     {
         QFile file(path_);
-        written_ = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(rules) == rules.size();
+        written_ = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(rules) == rules.size();
     }
     ~PamService()
     {
@@ -48,6 +50,11 @@ struct ServiceCase {
     bool accepts;
 };
 
+void PrintTo(const ServiceCase& service, std::ostream* out)
+{
+    *out << service.name;
+}
+
 class PamPasswordCheck : public ::testing::TestWithParam<ServiceCase> {};
 
 } // namespace
@@ -74,9 +81,8 @@ TEST(PamPasswordCheckPassword, ReachesPamAsTyped)
 {
     if (!canWriteServices())
         GTEST_SKIP() << "writing PAM services needs root and a writable /etc/pam.d";
-    // pam_unix would need a known password; the user database file of pam_userdb is not
-    // installed everywhere. pam_exec with expose_authtok hands the typed password to a
-    // script, which here accepts exactly one text.
+    // pam_unix would need a known login password. pam_exec with expose_authtok hands what
+    // the conversation answered to a script, which here accepts exactly one text.
     const TempDir dir;
     const QString script = dir.write("expect.sh", "#!/bin/sh\nread -r typed\n[ \"$typed\" = 'Sesam öffne dich' ]\n");
     QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);

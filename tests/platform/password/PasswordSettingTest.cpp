@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <ostream>
+
 namespace {
 
 // Points the setting at a scratch folder for one test and restores the environment after.
@@ -57,6 +59,11 @@ struct StoredValue {
     const char* line;
     bool expected;
 };
+
+void PrintTo(const StoredValue& value, std::ostream* out)
+{
+    *out << value.line;
+}
 
 class PasswordSettingValue : public PasswordSettingTest,
                              public ::testing::WithParamInterface<StoredValue> {};

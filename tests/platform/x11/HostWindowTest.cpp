@@ -2,9 +2,9 @@
 
 #include "platform/x11/HostWindow.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -111,8 +111,8 @@ TEST_F(HostWindowOnX11, EmbeddedWidgetFollowsAResizeOfTheHost)
 
 TEST_F(HostWindowOnX11, ReportsTheHostGoneOnceWhenItIsDestroyed)
 {
+    QWidget preview; // outlives the HostWindow, as the saver window does
     platform::HostWindow host(host_->winId());
-    QWidget preview;
     ASSERT_TRUE(host.embed(&preview));
     preview.show();
     int goneCount = 0;
@@ -125,6 +125,20 @@ TEST_F(HostWindowOnX11, ReportsTheHostGoneOnceWhenItIsDestroyed)
     EXPECT_EQ(goneCount, 1);
     EXPECT_FALSE(host.exists());
     EXPECT_EQ(host.size(), QSize());
+}
+
+TEST_F(HostWindowOnX11, AWidgetThatOutlivesItIsTakenBackOutOfTheHost)
+{
+    QWidget preview;
+    {
+        platform::HostWindow host(host_->winId());
+        ASSERT_TRUE(host.embed(&preview));
+        preview.show();
+        ASSERT_EQ(parentOnServer(preview), host_->winId());
+    }
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_TRUE(waitUntil([&] { return parentOnServer(preview) != host_->winId(); }));
+    EXPECT_NE(parentOnServer(preview), WId(0));
 }
 
 // Runs on every platform: ids that name no window, and no X server at all, give the same
