@@ -1,9 +1,12 @@
 #include "app/Program.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "editing/Tlistform.h"
 #include "platform/HandlerGuard.h"
+#include "platform/Shell.h"
+#include "platform/x11/HostWindow.h"
 #include "project/TForm1.h"
 #include "publish/TForm10.h"
 #include "publish/TForm9.h"
@@ -102,6 +105,13 @@ void Program::start()
         if (!context_.launch.projectToOpen.isEmpty())
             platform::runHandler("openProject", [&] { main->openProject(context_.launch.projectToOpen); });
     }
+    if (context_.launch.mode == RunMode::ChangePassword) {
+        platform::openPasswordChangeTool();
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return;
+    }
+    if (context_.launch.mode == RunMode::Preview && showInHostWindow())
+        return;
     if (context_.launch.mode == RunMode::FullScreen) {
         main->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         main->showFullScreen();
@@ -112,3 +122,18 @@ void Program::start()
 }
 
 QWidget* Program::mainWindow() const { return windows_.Form1; }
+
+// The preview draws inside the screen-saver manager's window and ends when that window goes.
+bool Program::showInHostWindow()
+{
+    if (context_.launch.hostWindow == 0)
+        return false;
+    host_ = std::make_unique<platform::HostWindow>(WId(context_.launch.hostWindow));
+    TForm1* main = windows_.Form1;
+    main->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
+    if (!host_->embed(main))
+        return false;
+    QObject::connect(host_.get(), &platform::HostWindow::hostGone, main, &QWidget::close);
+    main->show();
+    return true;
+}

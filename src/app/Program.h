@@ -3,6 +3,9 @@
 #include <memory>
 
 class QWidget;
+namespace platform {
+class HostWindow;
+}
 
 #include "app/RunContext.h"
 
@@ -22,9 +25,11 @@ public:
 
 private:
     void prepareMainWindow();
+    bool showInHostWindow();
 
     RunContext context_;
     ProgramWindows windows_;
     struct Owned;
     std::unique_ptr<Owned> owned_;
+    std::unique_ptr<platform::HostWindow> host_;
 };

@@ -1,6 +1,8 @@
 #include "platform/Shell.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace platform {
 
@@ -22,6 +24,22 @@ bool run(ShellRequest::Verb verb, const QUrl& target)
 } // namespace
 
 void setShellHandler(ShellHandler h) { handler() = std::move(h); }
+
+bool openPasswordChangeTool()
+{
+    const std::pair<const char*, QStringList> tools[] = {
+        {"gnome-control-center", {QStringLiteral("user-accounts")}},
+        {"kcmshell6", {QStringLiteral("kcm_users")}},
+        {"kcmshell5", {QStringLiteral("kcm_users")}},
+        {"userpasswd", {}},
+    };
+    for (const auto& [program, arguments] : tools) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program));
+        if (!path.isEmpty())
+            return QProcess::startDetached(path, arguments);
+    }
+    return false;
+}
 
 bool openDocument(const QString& path) { return run(ShellRequest::Verb::Open, QUrl::fromLocalFile(path)); }
 bool editDocument(const QString& path) { return run(ShellRequest::Verb::Edit, QUrl::fromLocalFile(path)); }

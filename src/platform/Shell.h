@@ -24,4 +24,8 @@ bool editDocument(const QString& path);     // "edit": the default application f
 bool exploreFolder(const QString& path);    // "explore": the file manager
 bool openWebAddress(const QUrl& address);   // a web page or a mailto: address
 
+// Starts the desktop's tool for changing the login password, where one is
+// installed; false when there is none.
+bool openPasswordChangeTool();
+
 } // namespace platform

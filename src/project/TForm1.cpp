@@ -29,6 +29,7 @@
 #include "project/ProductLinks.h"
 #include "project/ValueForms.h"
 #include "project/WindowTitle.h"
+#include "platform/password/PasswordCheck.h"
 #include "saver/MusicPlaylist.h"
 #include "saver/SlidePrefetch.h"
 #include "saver/TForm2.h"

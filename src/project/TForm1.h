@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QWidget>
@@ -31,6 +32,9 @@ class TransitionPicture;
 class SlidePrefetch;
 class MediaPlayer;
 class MusicPlaylist;
+namespace platform {
+class PasswordChecker;
+}
 
 // The main window: the editor with its menus and five pages, and, started as a
 // saver, the saver's screen. Its controls hold the project.
@@ -101,7 +105,9 @@ public:
     void imMouseMove(QPoint globalPosition);
     void abcPicBtn1MouseDown();
     void FormKeyDown();
-    bool CloseSaver();           // the close request
+    bool CloseSaver();           // the close request: asks for the password where the user wants that
+    std::function<std::optional<QString>(QWidget*)> askPassword; // the modal prompt
+    std::unique_ptr<platform::PasswordChecker> passwordChecker; // the user's login password
     SaverDescriptor Descriptor;  // info2.dat as read at start
     bool DescriptorRead = false;
     QPoint LastMousePosition;
@@ -272,5 +278,6 @@ private:
     const ProgramWindows& windows_;
     std::unique_ptr<SlidePrefetch> prefetch_;
     int nextRandomSlide_ = -1; // drawn one tick ahead so its picture can be decoded in advance
+    bool passwordPromptOpen_ = false;
     QButtonGroup* modeButtons_ = nullptr;
 };

@@ -13,6 +13,8 @@
 #include "project/TForm1.h"
 #include "publish/SaverPackage.h"
 #include "saver/MusicPlaylist.h"
+#include "saver/PasswordPrompt.h"
+#include "platform/password/PasswordCheck.h"
 
 namespace {
 
@@ -38,6 +40,8 @@ void repoint(QListWidget* list, const QString& saverFolder)
 void TForm1::prepareSaverWindow()
 {
     hideEditorLayout();
+    askPassword = askSaverPassword;
+    passwordChecker = std::make_unique<platform::PamPasswordChecker>();
     mp2 = new MediaPlayer(this);
     mp2->setObjectName("mp2");
     SaverMusic = std::make_unique<MusicPlaylist>(*mp2, Timer2);

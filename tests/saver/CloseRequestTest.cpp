@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "platform/password/PasswordCheck.h"
+#include "platform/password/PasswordSetting.h"
+#include "project/ProjectFile.h"
+#include "project/TForm1.h"
+#include "publish/SaverDescriptor.h"
+#include "support/EditorFixture.h"
+
+namespace {
+
+class AcceptsOnly : public platform::PasswordChecker {
+public:
+    explicit AcceptsOnly(QString password) : password_(std::move(password)) {}
+    bool check(const QString& typed) override { return typed == password_; }
+
+private:
+    QString password_;
+};
+
+// The close request of a full-screen saver, with the prompt answered by the test.
+class CloseRequest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        qputenv("LUMARQ_CONFIG_DIR", dir.file("config").toLocal8Bit());
+        const QString saver = dir.file("Program/Show Saver");
+        QDir().mkpath(saver);
+        writeDescriptor(saver + "/info2.dat", SaverDescriptor{"1", "", "", "", "T"});
+        WriteProjectFile(saver + "/info.dat", Project());
+        start({"/s"});
+        form().passwordChecker = std::make_unique<AcceptsOnly>("right");
+        form().askPassword = [this](QWidget*) {
+            ++prompts;
+            if (whilePrompting)
+                whilePrompting();
+            return answer;
+        };
+    }
+    void TearDown() override
+    {
+        EditorFixture::TearDown();
+        qunsetenv("LUMARQ_CONFIG_DIR");
+    }
+
+    int prompts = 0;
+    std::optional<QString> answer;
+    std::function<void()> whilePrompting;
+};
+
+TEST_F(CloseRequest, WithoutThePasswordSettingTheSaverClosesAtOnce)
+{
+    platform::setScreenSaveUsePassword(false);
+    EXPECT_TRUE(form().CloseSaver());
+    EXPECT_EQ(prompts, 0);
+    EXPECT_FALSE(form().isVisible());
+}
+
+TEST_F(CloseRequest, AWrongPasswordOrCancelKeepsTheSaverRunning)
+{
+    platform::setScreenSaveUsePassword(true);
+    answer = QStringLiteral("wrong");
+    form().FormKeyDown();
+    EXPECT_TRUE(form().isVisible());
+    answer = std::nullopt;
+    form().abcPicBtn1MouseDown();
+    EXPECT_TRUE(form().isVisible());
+    answer = QStringLiteral("right");
+    form().FormKeyDown();
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_EQ(prompts, 3);
+}
+
+TEST_F(CloseRequest, ASecondPromptNeverOpensWhileOneIsShowing)
+{
+    platform::setScreenSaveUsePassword(true);
+    answer = QStringLiteral("wrong");
+    bool nestedResult = true;
+    whilePrompting = [&] { nestedResult = form().CloseSaver(); };
+    EXPECT_FALSE(form().CloseSaver());
+    EXPECT_FALSE(nestedResult);
+    EXPECT_EQ(prompts, 1);
+}
+
+} // namespace
