@@ -84,8 +84,7 @@ void Program::prepareMainWindow()
     case RunMode::Editor:
         return;
     case RunMode::SettingsBox:
-        main->hideEditorLayout();
-        main->setWindowTitle(QStringLiteral(" Settings"));
+        main->prepareSettingsBox();
         return;
     case RunMode::FullScreen:
     case RunMode::Preview:

@@ -96,14 +96,13 @@ void TForm1::connectListCommands()
     }
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+// Files dragged from the file manager onto the slide or the music list.
+bool TForm1::listDropEvent(QObject* watched, QEvent* event)
 {
-    if (watched == im && saverPictureEvent(event))
-        return true;
     const bool onSlides = watched == lv->viewport();
     const bool onMusic = watched == mu->viewport();
     if (!onSlides && !onMusic)
-        return QWidget::eventFilter(watched, event);
+        return false;
 
     const auto accepted = onSlides ? isPictureFile : isMusicFile;
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
@@ -119,7 +118,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         drop->acceptProposedAction();
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return false;
 }
 
 // ---- slides --------------------------------------------------------------------------

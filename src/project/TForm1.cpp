@@ -274,6 +274,15 @@ void TForm1::changeEvent(QEvent* event)
         platform::runHandler("FormActivate", [&] { FormActivate(); });
 }
 
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == im && saverPictureEvent(event))
+        return true;
+    if (settingsLinkEvent(watched, event) || listDropEvent(watched, event))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
 void TForm1::FormShow()
 {
     if (context_.launch.saverWindow())

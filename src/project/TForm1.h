@@ -114,6 +114,23 @@ public:
     MediaPlayer* mp2 = nullptr;  // the saver's music
     std::unique_ptr<MusicPlaylist> SaverMusic;
 
+    // The settings box of an installed saver (saver/SettingsBox.cpp)
+    void prepareSettingsBox();   // creation handler, "c"
+    void LMDSpeedButton5Click(); // OK: writes the three options into info2.dat
+    void LMDSpeedButton6Click(); // Cancel
+    QFrame* Panel8 = nullptr;
+    QLabel* LMDLabel1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* AHMCommandLabel3 = nullptr;
+    QLabel* AHMCommandLabel4 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QCheckBox* CheckBox3 = nullptr;
+    QPushButton* ElPopupButton1 = nullptr;
+    QPushButton* ElPopupButton2 = nullptr;
+
     // Music test play on the music page (editing/MusicTestPlay.cpp)
     void SeSkinButton39Click(); // " Play music   "
     void SeSkinButton38Click(); // " Stop music   "
@@ -260,6 +277,8 @@ private:
     void makeSaverPictureTransparent();
     void blankSlidePreview();
     bool saverPictureEvent(QEvent* event);
+    bool settingsLinkEvent(QObject* watched, QEvent* event);
+    bool listDropEvent(QObject* watched, QEvent* event);
     void FormShow();
     void FormActivate();
 

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "platform/HandlerGuard.h"
+#include "project/TForm1.h"
+#include "publish/SaverDescriptor.h"
+#include "support/EditorFixture.h"
+
+namespace {
+
+class SettingsBox : public EditorFixture {
+protected:
+    QString descriptorPath() { return dir.file("Program/Show Saver/info2.dat"); }
+    void install(const QByteArray& bytes)
+    {
+        QDir().mkpath(dir.file("Program/Show Saver"));
+        dir.write("Program/Show Saver/info2.dat", bytes);
+    }
+};
+
+TEST_F(SettingsBox, ShowsTheDescriptorAndOkChangesOnlyTheThreeOptions)
+{
+    install("3\r\nAnn Smith\r\nhttps://ann.example\r\nann@ann.example\r\nSea Saver\r\n0\r\n1\r\n1\r\n");
+    start({"/c:1234"});
+    TForm1& f = form();
+    EXPECT_EQ(f.windowTitle(), " Settings");
+    EXPECT_EQ(f.size(), QSize(336, 333));
+    EXPECT_EQ(f.LMDLabel1->text(), "Sea Saver");
+    EXPECT_EQ(QApplication::applicationDisplayName(), "Sea Saver");
+    EXPECT_EQ(f.Label7->text(), "Ann Smith");
+    EXPECT_FALSE(f.CheckBox1->isChecked());
+    EXPECT_TRUE(f.CheckBox2->isChecked() && f.CheckBox3->isChecked());
+
+    f.CheckBox3->setChecked(false);
+    f.LMDSpeedButton5Click();
+    EXPECT_EQ(TempDir::read(descriptorPath()),
+              "3\r\nAnn Smith\r\nhttps://ann.example\r\nann@ann.example\r\nSea Saver\r\n0\r\n1\r\n0\r\n");
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(SettingsBox, EmptyContactsAreHiddenAndOddFlagsReadAsOff)
+{
+    install("1\r\nAnn\r\n\r\n\r\nT\r\nyes\r\n1\r\n1\r\n");
+    start({"/c"});
+    TForm1& f = form();
+    EXPECT_FALSE(f.Label5->isVisibleTo(f.Panel8));
+    EXPECT_FALSE(f.Label6->isVisibleTo(f.Panel8));
+    EXPECT_FALSE(f.CheckBox1->isChecked());
+    f.LMDSpeedButton5Click();
+    EXPECT_EQ(TempDir::read(descriptorPath()), "1\r\nAnn\r\n\r\n\r\nT\r\n0\r\n1\r\n1\r\n");
+}
+
+TEST_F(SettingsBox, LinksOpenAsAWebAddressAndANewMail)
+{
+    install("1\r\nAnn\r\nann.example\r\nann@ann.example\r\nT\r\n1\r\n1\r\n1\r\n");
+    start({"/c"});
+    for (QLabel* link : {form().AHMCommandLabel3, form().AHMCommandLabel4}) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(link, &release);
+    }
+    ASSERT_EQ(shellTargets.size(), 2);
+    EXPECT_EQ(shellTargets[0], QUrl("http://ann.example"));
+    EXPECT_EQ(shellTargets[1], QUrl("mailto:ann@ann.example"));
+}
+
+TEST_F(SettingsBox, WithoutADescriptorOkWritesNothingAndCancelCloses)
+{
+    start({"/c"});
+    TForm1& f = form();
+    EXPECT_TRUE(f.CheckBox1->isChecked() && f.CheckBox2->isChecked() && f.CheckBox3->isChecked());
+    EXPECT_FALSE(platform::runHandler("LMDSpeedButton5Click", [&] { f.LMDSpeedButton5Click(); }));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(QFile::exists(descriptorPath()));
+    f.LMDSpeedButton6Click();
+    EXPECT_FALSE(f.isVisible());
+}
+
+} // namespace
