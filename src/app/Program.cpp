@@ -1,6 +1,9 @@
 #include "app/Program.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 #include "editing/Tlistform.h"
@@ -64,6 +67,8 @@ Program::Program(RunContext context) : context_(std::move(context)), owned_(std:
 
 Program::~Program()
 {
+    for (QWidget* cover : otherScreens_)
+        delete cover;
     Owned& o = *owned_;
     o.ScEdit.reset();
     o.ResForm.reset();
@@ -114,6 +119,7 @@ void Program::start()
     if (context_.launch.mode == RunMode::FullScreen) {
         main->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         main->showFullScreen();
+        blackOutOtherScreens();
         main->activateWindow();
         return;
     }
@@ -121,6 +127,22 @@ void Program::start()
 }
 
 QWidget* Program::mainWindow() const { return windows_.Form1; }
+
+// The show plays on the primary screen; every other screen is covered in black.
+void Program::blackOutOtherScreens()
+{
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen == QGuiApplication::primaryScreen())
+            continue;
+        auto* cover = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        cover->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with the saver window
+        cover->setStyleSheet("background-color: black;");
+        cover->setCursor(Qt::BlankCursor);
+        cover->setGeometry(screen->geometry());
+        cover->showFullScreen();
+        otherScreens_.emplace_back(cover);
+    }
+}
 
 // The preview draws inside the screen-saver manager's window and ends when that window goes.
 bool Program::showInHostWindow()

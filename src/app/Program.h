@@ -1,6 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
 
 class QWidget;
 namespace platform {
@@ -26,10 +30,12 @@ public:
 private:
     void prepareMainWindow();
     bool showInHostWindow();
+    void blackOutOtherScreens();
 
     RunContext context_;
     ProgramWindows windows_;
     struct Owned;
     std::unique_ptr<Owned> owned_;
     std::unique_ptr<platform::HostWindow> host_;
+    std::vector<QPointer<QWidget>> otherScreens_;
 };

@@ -11,6 +11,7 @@
 #include "project/ProjectFile.h"
 #include "project/TForm1.h"
 #include "publish/SaverDescriptor.h"
+#include "publish/SaverPackage.h"
 #include "saver/MusicPlaylist.h"
 #include "support/EditorFixture.h"
 
@@ -157,6 +158,45 @@ TEST_F(SaverStart, MusicPlaysInTheFullScreenSaverOnlyWhenEnabled)
 
     start({"/p", "0"});
     EXPECT_EQ(form().SaverMusic->index(), -1);
+}
+
+} // namespace
+
+namespace {
+
+// A saver folder made by the publishing code plays as installed.
+TEST_F(SaverStart, APublishedPackagePlaysFromItsFolder)
+{
+    PackageInput in;
+    in.descriptor = SaverDescriptor{"1", "Ann", "", "", "Show Saver"};
+    in.programFolder = dir.file("Publisher");
+    QDir().mkpath(in.programFolder);
+    in.executable = dir.write("lumarq", "PROGRAM");
+    Project p;
+    QDir().mkpath(dir.file("photos"));
+    for (const auto& [name, color] : {std::pair{"a.png", Qt::red}, std::pair{"b.png", Qt::green},
+                                      std::pair{"c.png", Qt::blue}}) {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(color);
+        image.save(dir.file(QStringLiteral("photos/") + name), "PNG");
+        p.Slides << dir.file(QStringLiteral("photos/") + name);
+    }
+    WriteProjectFile(dir.file("show.lmq"), p);
+    in.projectFile = dir.file("show.lmq");
+    in.slides = p.Slides;
+    const StagedPackage package = stagePackage(in);
+
+    exePath = package.saverExecutable;
+    start({"/s"});
+    const auto tick = [&] {
+        platform::runHandler("Timer1Timer", [&] { form().Timer1Timer(); });
+        return form().im->picture().pixelColor(0, 0);
+    };
+    EXPECT_EQ(tick(), QColor(Qt::green));
+    EXPECT_EQ(tick(), QColor(Qt::blue));
+    EXPECT_EQ(tick(), QColor(Qt::red));
+    form().FormKeyDown();
+    EXPECT_FALSE(form().isVisible());
 }
 
 } // namespace

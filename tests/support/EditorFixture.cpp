@@ -33,7 +33,8 @@ void EditorFixture::TearDown()
 Program& EditorFixture::start(const QStringList& arguments)
 {
     RunContext context;
-    context.paths = deriveStartupPaths(dir.file("Program/Show Saver.scr"), QDir::separator(), false);
+    context.paths = deriveStartupPaths(exePath.isEmpty() ? dir.file("Program/Show Saver.scr") : exePath,
+                                       QDir::separator(), false);
     context.launch = dispatchCommandLine(arguments, isExistingProjectFile);
     program = std::make_unique<Program>(context);
     program->start();

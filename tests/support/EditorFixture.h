@@ -25,6 +25,7 @@ protected:
     TForm1& form();
 
     TempDir dir;
+    QString exePath; // the running program as start-up sees it; Program/Show Saver.scr when empty
     std::unique_ptr<Program> program;
     QStringList dialogAnswers;                       // one answer per dialog; empty string cancels
     QList<platform::FileDialogRequest> dialogs;      // the dialogs shown
