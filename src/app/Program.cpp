@@ -8,8 +8,7 @@
 
 #include "editing/Tlistform.h"
 #include "platform/HandlerGuard.h"
-#include "platform/Shell.h"
-#include "platform/x11/HostWindow.h"
+#include "saver/TScreenSaver.h"
 #include "project/TForm1.h"
 #include "publish/TForm10.h"
 #include "publish/TForm9.h"
@@ -67,8 +66,6 @@ Program::Program(RunContext context) : context_(std::move(context)), owned_(std:
 
 Program::~Program()
 {
-    for (QWidget* cover : otherScreens_)
-        delete cover;
     Owned& o = *owned_;
     o.ScEdit.reset();
     o.ResForm.reset();
@@ -108,53 +105,14 @@ void Program::start()
         main->centreOnScreen();
         if (!context_.launch.projectToOpen.isEmpty())
             platform::runHandler("openProject", [&] { main->openProject(context_.launch.projectToOpen); });
-    }
-    if (context_.launch.mode == RunMode::ChangePassword) {
-        platform::openPasswordChangeTool();
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        main->show();
         return;
     }
-    if (context_.launch.mode == RunMode::Preview && showInHostWindow())
-        return;
-    if (context_.launch.mode == RunMode::FullScreen) {
-        main->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        main->showFullScreen();
-        blackOutOtherScreens();
-        main->activateWindow();
+    if (context_.launch.mode == RunMode::SettingsBox) {
+        main->show();
         return;
     }
-    main->show();
+    main->ScreenSaver1->dispatch(context_.launch);
 }
 
 QWidget* Program::mainWindow() const { return windows_.Form1; }
-
-// The show plays on the primary screen; every other screen is covered in black.
-void Program::blackOutOtherScreens()
-{
-    for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen == QGuiApplication::primaryScreen())
-            continue;
-        auto* cover = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        cover->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with the saver window
-        cover->setStyleSheet("background-color: black;");
-        cover->setCursor(Qt::BlankCursor);
-        cover->setGeometry(screen->geometry());
-        cover->showFullScreen();
-        otherScreens_.emplace_back(cover);
-    }
-}
-
-// The preview draws inside the screen-saver manager's window and ends when that window goes.
-bool Program::showInHostWindow()
-{
-    if (context_.launch.hostWindow == 0)
-        return false;
-    host_ = std::make_unique<platform::HostWindow>(WId(context_.launch.hostWindow));
-    TForm1* main = windows_.Form1;
-    main->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
-    if (!host_->embed(main))
-        return false;
-    QObject::connect(host_.get(), &platform::HostWindow::hostGone, main, &QWidget::close);
-    main->show();
-    return true;
-}

@@ -1,15 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <vector>
-
-#include <QPointer>
-#include <QWidget>
 
 class QWidget;
-namespace platform {
-class HostWindow;
-}
+
 
 #include "app/RunContext.h"
 
@@ -29,13 +23,11 @@ public:
 
 private:
     void prepareMainWindow();
-    bool showInHostWindow();
-    void blackOutOtherScreens();
+
 
     RunContext context_;
     ProgramWindows windows_;
     struct Owned;
     std::unique_ptr<Owned> owned_;
-    std::unique_ptr<platform::HostWindow> host_;
-    std::vector<QPointer<QWidget>> otherScreens_;
+
 };

@@ -29,7 +29,7 @@
 #include "project/ProductLinks.h"
 #include "project/ValueForms.h"
 #include "project/WindowTitle.h"
-#include "platform/password/PasswordCheck.h"
+#include "saver/TScreenSaver.h"
 #include "saver/MusicPlaylist.h"
 #include "saver/SlidePrefetch.h"
 #include "saver/TForm2.h"
@@ -54,6 +54,7 @@ TForm1::TForm1(const RunContext& context, const ProgramWindows& windows)
 {
     setObjectName("TForm1");
     platform::registerPictureDecoders();
+    ScreenSaver1 = new TScreenSaver(this);
     setWindowTitle(untitledCaption());
     setFixedSize(607, 409);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

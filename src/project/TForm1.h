@@ -32,9 +32,7 @@ class TransitionPicture;
 class SlidePrefetch;
 class MediaPlayer;
 class MusicPlaylist;
-namespace platform {
-class PasswordChecker;
-}
+class TScreenSaver;
 
 // The main window: the editor with its menus and five pages, and, started as a
 // saver, the saver's screen. Its controls hold the project.
@@ -105,9 +103,8 @@ public:
     void imMouseMove(QPoint globalPosition);
     void abcPicBtn1MouseDown();
     void FormKeyDown();
-    bool CloseSaver();           // the close request: asks for the password where the user wants that
-    std::function<std::optional<QString>(QWidget*)> askPassword; // the modal prompt
-    std::unique_ptr<platform::PasswordChecker> passwordChecker; // the user's login password
+    bool CloseSaver();           // the close request of ScreenSaver1
+    TScreenSaver* ScreenSaver1 = nullptr;
     SaverDescriptor Descriptor;  // info2.dat as read at start
     bool DescriptorRead = false;
     QPoint LastMousePosition;
@@ -297,6 +294,5 @@ private:
     const ProgramWindows& windows_;
     std::unique_ptr<SlidePrefetch> prefetch_;
     int nextRandomSlide_ = -1; // drawn one tick ahead so its picture can be decoded in advance
-    bool passwordPromptOpen_ = false;
     QButtonGroup* modeButtons_ = nullptr;
 };

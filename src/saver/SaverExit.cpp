@@ -4,8 +4,7 @@
 #include <QMouseEvent>
 
 #include "platform/HandlerGuard.h"
-#include "platform/password/PasswordCheck.h"
-#include "platform/password/PasswordSetting.h"
+#include "saver/TScreenSaver.h"
 #include "platform/TransitionPicture.h"
 #include "project/TForm1.h"
 #include "saver/ExitRules.h"
@@ -50,27 +49,7 @@ void TForm1::FormKeyDown()
         CloseSaver();
 }
 
-bool TForm1::CloseSaver()
-{
-    if (passwordPromptOpen_)
-        return false; // one prompt at a time
-    if (platform::screenSaveUsePassword()) {
-        passwordPromptOpen_ = true;
-        unsetCursor();
-        std::optional<QString> typed = askPassword(this);
-        const bool accepted = typed && passwordChecker->check(*typed);
-        if (typed)
-            typed->fill(QChar(0));
-        passwordPromptOpen_ = false;
-        if (!accepted) {
-            setCursor(Qt::BlankCursor);
-            return false;
-        }
-    }
-    unsetCursor();
-    close();
-    return true;
-}
+bool TForm1::CloseSaver() { return ScreenSaver1->CloseSaver(); }
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {

@@ -13,8 +13,6 @@
 #include "project/TForm1.h"
 #include "publish/SaverPackage.h"
 #include "saver/MusicPlaylist.h"
-#include "saver/PasswordPrompt.h"
-#include "platform/password/PasswordCheck.h"
 
 namespace {
 
@@ -40,8 +38,6 @@ void repoint(QListWidget* list, const QString& saverFolder)
 void TForm1::prepareSaverWindow()
 {
     hideEditorLayout();
-    askPassword = askSaverPassword;
-    passwordChecker = std::make_unique<platform::PamPasswordChecker>();
     mp2 = new MediaPlayer(this);
     mp2->setObjectName("mp2");
     SaverMusic = std::make_unique<MusicPlaylist>(*mp2, Timer2);
@@ -65,8 +61,6 @@ void TForm1::prepareSaverWindow()
     setMouseTracking(true);
     if (context_.launch.mode == RunMode::Preview)
         im->setCursor(Qt::ArrowCursor);
-    else
-        setCursor(Qt::BlankCursor);
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setStyleSheet("QWidget#TForm1 { background-color: black; }");

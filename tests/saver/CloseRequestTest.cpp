@@ -6,6 +6,7 @@
 #include "platform/password/PasswordSetting.h"
 #include "project/ProjectFile.h"
 #include "project/TForm1.h"
+#include "saver/TScreenSaver.h"
 #include "publish/SaverDescriptor.h"
 #include "support/EditorFixture.h"
 
@@ -32,8 +33,8 @@ protected:
         writeDescriptor(saver + "/info2.dat", SaverDescriptor{"1", "", "", "", "T"});
         WriteProjectFile(saver + "/info.dat", Project());
         start({"/s"});
-        form().passwordChecker = std::make_unique<AcceptsOnly>("right");
-        form().askPassword = [this](QWidget*) {
+        form().ScreenSaver1->passwordChecker = std::make_unique<AcceptsOnly>("right");
+        form().ScreenSaver1->askPassword = [this](QWidget*) {
             ++prompts;
             if (whilePrompting)
                 whilePrompting();

@@ -1,0 +1,150 @@
+#include "saver/TScreenSaver.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/Shell.h"
+#include "platform/password/PasswordCheck.h"
+#include "platform/password/PasswordSetting.h"
+#include "platform/x11/HostWindow.h"
+#include "saver/PasswordPrompt.h"
+
+TScreenSaver::TScreenSaver(QWidget* owner)
+    : QObject(owner), askPassword(askSaverPassword),
+      passwordChecker(std::make_unique<platform::PamPasswordChecker>()), owner_(owner)
+{
+    setObjectName("ScreenSaver1");
+    pollTimer_.setInterval(500);
+    connect(&pollTimer_, &QTimer::timeout, this, &TScreenSaver::PollCursor);
+}
+
+TScreenSaver::~TScreenSaver()
+{
+    for (QWidget* cover : otherScreens_)
+        delete cover;
+}
+
+void TScreenSaver::dispatch(const LaunchRequest& request)
+{
+    switch (request.mode) {
+    case RunMode::FullScreen: return RunSaver();
+    case RunMode::Preview: return RunPreview(request.hostWindow);
+    case RunMode::ChangePassword:
+        ChangePassword();
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    case RunMode::SettingsBox:
+    case RunMode::Editor: return;
+    }
+}
+
+void TScreenSaver::RunSaver()
+{
+    if (Options & ssoAutoAdjustFormProperties) {
+        owner_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        owner_->showFullScreen();
+        coverOtherScreens();
+        owner_->activateWindow();
+    }
+    if (Options & (ssoAutoHookKeyboardEvents | ssoAutoHookMouseEvents))
+        owner_->installEventFilter(this);
+    if (Options & ssoAutoHookMouseEvents)
+        owner_->setMouseTracking(true);
+    if (Options & ssoEnhancedMouseMoveDetection) {
+        lastPolledCursor_ = QCursor::pos();
+        pollTimer_.start();
+    }
+    owner_->setCursor(Qt::BlankCursor);
+}
+
+// The preview draws inside the screen-saver manager's window and ends when that
+// window goes. Without a host it shows as an ordinary window that can be closed.
+void TScreenSaver::RunPreview(quintptr hostWindow)
+{
+    if ((Options & ssoAutoAdjustFormProperties) && hostWindow != 0) {
+        host_ = std::make_unique<platform::HostWindow>(WId(hostWindow));
+        owner_->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
+        if (host_->embed(owner_)) {
+            connect(host_.get(), &platform::HostWindow::hostGone, owner_, &QWidget::close);
+            owner_->setCursor(Qt::ArrowCursor);
+            owner_->show();
+            return;
+        }
+    }
+    owner_->setWindowFlags(Qt::Window);
+    owner_->resize(320, 240);
+    owner_->show();
+}
+
+void TScreenSaver::ChangePassword() { platform::openPasswordChangeTool(); }
+
+// The show plays on the primary screen; every other screen is covered in black.
+void TScreenSaver::coverOtherScreens()
+{
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen == QGuiApplication::primaryScreen())
+            continue;
+        auto* cover = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        cover->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with the saver window
+        cover->setStyleSheet("background-color: black;");
+        cover->setCursor(Qt::BlankCursor);
+        cover->setGeometry(screen->geometry());
+        cover->showFullScreen();
+        otherScreens_.emplace_back(cover);
+    }
+}
+
+bool TScreenSaver::CloseSaver()
+{
+    if (promptOpen_)
+        return false; // one prompt at a time
+    if (platform::screenSaveUsePassword()) {
+        promptOpen_ = true;
+        owner_->unsetCursor();
+        std::optional<QString> typed = askPassword(owner_);
+        const bool accepted = typed && passwordChecker->check(*typed);
+        if (typed)
+            typed->fill(QChar(0));
+        promptOpen_ = false;
+        if (!accepted) {
+            owner_->setCursor(Qt::BlankCursor);
+            return false;
+        }
+    }
+    pollTimer_.stop();
+    owner_->unsetCursor();
+    owner_->close();
+    for (QWidget* cover : otherScreens_)
+        if (cover)
+            cover->close();
+    return true;
+}
+
+bool TScreenSaver::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == owner_) {
+        if ((Options & ssoAutoHookKeyboardEvents) && event->type() == QEvent::KeyPress) {
+            CloseSaver();
+            return true;
+        }
+        if ((Options & ssoAutoHookMouseEvents) && event->type() == QEvent::MouseMove) {
+            if (mouseMoveCountdown_ > 0)
+                --mouseMoveCountdown_;
+            else
+                CloseSaver();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TScreenSaver::PollCursor()
+{
+    const QPoint now = QCursor::pos();
+    if (now != lastPolledCursor_ && CloseSaver())
+        return;
+    lastPolledCursor_ = now;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QTimer>
+
+#include "app/RunMode.h"
+
+class QWidget;
+namespace platform {
+class HostWindow;
+class PasswordChecker;
+}
+
+// The screensaver component of the main window: it runs the saver modes of
+// the command line on its owner window and performs the close request.
+class TScreenSaver : public QObject {
+    Q_OBJECT
+public:
+    enum TScreenSaverOption {
+        ssoAutoAdjustFormProperties = 1,   // full screen: top-most, borderless, every screen; preview: in the host
+        ssoAutoHookKeyboardEvents = 2,     // every key press runs the close request
+        ssoAutoHookMouseEvents = 4,        // mouse moves after the first five run the close request
+        ssoEnhancedMouseMoveDetection = 8, // a 500 ms cursor poll: any change runs the close request
+    };
+
+    explicit TScreenSaver(QWidget* owner);
+    ~TScreenSaver() override;
+
+    int Options = ssoAutoAdjustFormProperties;
+
+    // The prompt and the check of the close request; a real dialog and PAM unless replaced.
+    std::function<std::optional<QString>(QWidget*)> askPassword;
+    std::unique_ptr<platform::PasswordChecker> passwordChecker;
+
+    void dispatch(const LaunchRequest& request); // once, at start
+    void RunSaver();
+    void RunPreview(quintptr hostWindow);
+    void ChangePassword();
+    bool CloseSaver(); // true when the saver may close and has been closed
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void coverOtherScreens();
+    void PollCursor();
+
+    QWidget* owner_;
+    std::unique_ptr<platform::HostWindow> host_;
+    std::vector<QPointer<QWidget>> otherScreens_;
+    QTimer pollTimer_;
+    QPoint lastPolledCursor_;
+    int mouseMoveCountdown_ = 5;
+    bool promptOpen_ = false;
+};
