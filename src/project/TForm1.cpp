@@ -167,11 +167,12 @@ void TForm1::SeSkinCheckBox1Click()
 
 void TForm1::Edit3Change() { im->setEffectSize(wholeNumber(Edit3->text())); }
 
+// Hides and shows the saver picture so that it draws itself anew.
 void TForm1::redrawSaverPicture()
 {
-    const bool visible = im->isVisible();
+    const bool shown = !im->isHidden();
     im->hide();
-    im->setVisible(visible || im->isVisibleTo(Panel3));
+    im->setVisible(shown);
     im->update();
 }
 
