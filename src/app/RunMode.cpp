@@ -1,17 +1,9 @@
+#include "app/AsciiCase.h"
 #include "app/RunMode.h"
 
 #include <QFileInfo>
 
 namespace {
-
-QString asciiLower(const QString& text)
-{
-    QString lowered = text;
-    for (QChar& c : lowered)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return lowered;
-}
 
 // A window handle: decimal, or hexadecimal after "0x" as X11 screen-saver managers pass it.
 quintptr windowHandle(const QStringList& arguments, int index)

@@ -1,17 +1,10 @@
+#include "app/AsciiCase.h"
 #include "app/StartupPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 namespace {
-
-QString asciiLower(QString text)
-{
-    for (QChar& c : text)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return text;
-}
 
 // The characters before the last `mark`; empty when it is missing or first.
 QString before(const QString& text, QChar mark)

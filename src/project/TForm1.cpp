@@ -25,7 +25,6 @@
 #include "platform/Shell.h"
 #include "platform/SpinEdit.h"
 #include "platform/TransitionPicture.h"
-#include "project/ColorRule.h"
 #include "project/ProductLinks.h"
 #include "project/ValueForms.h"
 #include "project/WindowTitle.h"
@@ -146,13 +145,9 @@ void TForm1::SeSkinEdit1Change()
 
 void TForm1::SeSkinComboBox1Change()
 {
-    const std::optional<colors::ColorValue> value = colors::colorFromText(bsSkinColorComboBox1->text());
-    if (!value)
-        platform::fail(QStringLiteral("'%1' is no colour").arg(bsSkinColorComboBox1->text()));
-    const QColor color = colors::toQColor(*value);
     if (windows_.Form2)
-        windows_.Form2->im2->setColor(color);
-    im->setColor(color);
+        applyBackgroundColor(windows_.Form2->im2);
+    applyBackgroundColor(im);
 }
 
 void TForm1::SeSkinCheckBox1Click()

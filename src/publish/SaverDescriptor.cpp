@@ -37,12 +37,18 @@ SaverDescriptor descriptorFromBytes(const QByteArray& bytes)
     return d;
 }
 
-void writeDescriptor(const QString& path, const SaverDescriptor& descriptor)
+void writeCrlfFile(const QString& path, const QStringList& lines)
 {
     QSaveFile file(path);
-    const QByteArray bytes = descriptorBytes(descriptor);
+    const QByteArray bytes = crlfLines(lines);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         platform::fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+}
+
+void writeDescriptor(const QString& path, const SaverDescriptor& d)
+{
+    writeCrlfFile(path, {d.kindCode, d.publisher, d.webSite, d.email, d.title, d.exitOnMouse, d.exitOnKey,
+                         d.enableMusic});
 }
 
 SaverDescriptor readDescriptor(const QString& path)

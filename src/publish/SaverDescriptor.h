@@ -30,3 +30,5 @@ SaverDescriptor readDescriptor(const QString& path);
 
 // Text lines written CR LF, as every text file of the program.
 QByteArray crlfLines(const QStringList& lines);
+// Writes the lines whole under a temporary name and renames it over `path`. Throws platform::Failure.
+void writeCrlfFile(const QString& path, const QStringList& lines);

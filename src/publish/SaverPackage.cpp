@@ -3,20 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/HandlerGuard.h"
 #include "publish/InstallerScript.h"
 
 namespace {
-
-void writeText(const QString& path, const QStringList& lines)
-{
-    QSaveFile file(path);
-    const QByteArray bytes = crlfLines(lines);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        platform::fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-}
 
 void makeFolder(const QString& path)
 {
@@ -50,7 +41,7 @@ QString fileNameOf(const QString& path)
 StagedPackage stagePackage(const PackageInput& in)
 {
     const SaverDescriptor& d = in.descriptor;
-    writeText(in.programFolder + QStringLiteral("/showafterinst.txt"), afterInstallLines(d.publisher, d.webSite, d.email));
+    writeCrlfFile(in.programFolder + QStringLiteral("/showafterinst.txt"), afterInstallLines(d.publisher, d.webSite, d.email));
 
     StagedPackage package;
     package.stagingFolder = in.programFolder + QStringLiteral("/temp");

@@ -6,23 +6,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTimer>
 
 #include "platform/HandlerGuard.h"
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
-#include "project/MediaFacts.h"
 #include "project/TForm1.h"
 #include "publish/InstallerScript.h"
 #include "publish/TForm9.h"
 #include "saver/Tvi.h"
 
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -46,14 +42,6 @@ QString kindCode(int page)
     case TForm1::VideoPage: return QStringLiteral("4");
     default: return {};
     }
-}
-
-QStringList entriesOf(const QListWidget* list)
-{
-    QStringList entries;
-    for (int i = 0; i < list->count(); ++i)
-        entries << list->item(i)->text();
-    return entries;
 }
 
 } // namespace
@@ -115,11 +103,12 @@ PackageInput TForm10::packageInput() const
                                     dialog->LMDEdit3->text(), dialog->LMDEdit4->text()};
     in.programFolder = context_.paths.programFolder;
     in.executable = context_.paths.exePath;
+    const Project project = main->project();
     in.projectFile = main->ProjectPath;
-    in.slides = entriesOf(main->lv);
-    in.music = entriesOf(main->mu);
-    in.swfPath = mediafacts::firstLine(main->LMDMemo1->toPlainText());
-    in.videoPath = mediafacts::firstLine(main->LMDMemo2->toPlainText());
+    in.slides = project.Slides;
+    in.music = project.Music;
+    in.swfPath = project.SwfPath;
+    in.videoPath = project.VideoPath;
     return in;
 }
 
@@ -139,10 +128,12 @@ void TForm10::FormShow()
     script.executableFolder = context_.paths.programFolder + u'/';
     script.scene3D = in.descriptor.kindCode == u"2";
     scriptPath_ = package_.stagingFolder + QStringLiteral("/setup.iss");
-    QSaveFile file(scriptPath_);
-    const QByteArray bytes = crlfLines(installerScriptLines(script));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return failRun(QStringLiteral("The installer script could not be written:\r\n") + file.errorString());
+    try {
+        writeCrlfFile(scriptPath_, installerScriptLines(script));
+    } catch (const platform::Failure& failure) {
+        return failRun(QStringLiteral("The installer script could not be written:\r\n") +
+                       QString::fromLocal8Bit(failure.what()));
+    }
     package_.stagedFiles << scriptPath_;
     LMDProgress1->setValue(40);
 

@@ -89,9 +89,7 @@ void TForm1::Timer1Timer()
         }
     }
 
-    if (windows_.Form2)
-        applyBackgroundColor(windows_.Form2->im2);
-    applyBackgroundColor(im);
+    SeSkinComboBox1Change();
     Edit1Change();
 }
 

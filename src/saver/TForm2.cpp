@@ -80,7 +80,8 @@ void TForm2::FormShow()
     im2->setColor(main->im->color());
     im2->show();
     main->applyBackgroundColor(im2);
-    music_->start(main->project().Music, main->project().MusicRestart);
+    const Project project = main->project();
+    music_->start(project.Music, project.MusicRestart);
     main->applyBackgroundColor(im2);
 }
 
