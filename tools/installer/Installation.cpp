@@ -2,9 +2,9 @@
 
 #include "PathGuard.h"
 #include "platform/SystemFolders.h"
+#include "setupcommon/Sha256.h"
 #include "setupcommon/XzStreams.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -97,7 +97,7 @@ bool Installation::verifyPayload(QString& error)
         error = QString("cannot read %1: %2").arg(imagePath_, file.errorString());
         return false;
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     quint64 remaining = trailer_.payloadSize;
     QByteArray chunk(Chunk, Qt::Uninitialized);
     while (remaining > 0) {
@@ -106,7 +106,7 @@ bool Installation::verifyPayload(QString& error)
             error = QString("the installer %1 is incomplete").arg(imagePath_);
             return false;
         }
-        hash.addData(QByteArrayView(chunk.constData(), size));
+        hash.add(chunk.constData(), size);
         remaining -= quint64(size);
     }
     if (hash.result() != trailer_.payloadSha256) {
@@ -274,7 +274,7 @@ bool Installation::writeUninstaller(QString& error)
     trailer.kind = ImageKind::Uninstaller;
     trailer.payloadOffset = trailer_.payloadOffset;
     trailer.payloadSize = 0;
-    trailer.payloadSha256 = QCryptographicHash::hash({}, QCryptographicHash::Sha256);
+    trailer.payloadSha256 = Sha256::of({});
     out.write(trailer.serialize());
     out.setPermissions(permissionsOf(0755));
     if (!out.commit()) {

@@ -6,7 +6,10 @@ namespace setup {
 
 namespace {
 
-constexpr int BufferSize = 1 << 16;
+constexpr int BufferSize = 1 << 20;
+// Like xz, blocks are a few times the dictionary (8 MiB at preset 6): big enough to compress
+// well, small enough that every thread gets work and stored photos are told from the rest.
+constexpr qsizetype BlockSize = 8 << 20;
 constexpr quint64 DecoderMemoryLimit = quint64(512) << 20;
 
 QString lzmaMessage(lzma_ret ret)
@@ -24,72 +27,94 @@ QString lzmaMessage(lzma_ret ret)
 
 } // namespace
 
-XzWriter::XzWriter(QIODevice& output) : output_(output), buffer_(BufferSize, Qt::Uninitialized) {}
+XzWriter::XzWriter(QIODevice& output) : output_(output), threads_(qMax(1, QThread::idealThreadCount())) {}
 
-XzWriter::~XzWriter() { lzma_end(&stream_); }
+XzWriter::~XzWriter()
+{
+    for (auto& block : encoding_)
+        block.wait();
+    lzma_index_end(index_, nullptr);
+}
 
 bool XzWriter::start()
 {
-    lzma_mt options{};
-    options.preset = 6;
-    options.check = LZMA_CHECK_CRC64;
-    options.threads = quint32(qMax(1, QThread::idealThreadCount()));
-    const lzma_ret ret = lzma_stream_encoder_mt(&stream_, &options);
-    if (ret != LZMA_OK) {
-        setErrorString(lzmaMessage(ret));
+    index_ = lzma_index_init(nullptr);
+    if (!index_) {
+        setErrorString(lzmaMessage(LZMA_MEM_ERROR));
         return false;
     }
-    stream_.next_out = reinterpret_cast<uint8_t*>(buffer_.data());
-    stream_.avail_out = size_t(buffer_.size());
-    return open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    pending_.reserve(BlockSize);
+    const QByteArray header = xzStreamHeader();
+    if (header.isEmpty()) {
+        setErrorString("cannot start the compressed stream");
+        return false;
+    }
+    return open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeOutput(header);
 }
 
 qint64 XzWriter::writeData(const char* data, qint64 len)
 {
-    stream_.next_in = reinterpret_cast<const uint8_t*>(data);
-    stream_.avail_in = size_t(len);
-    return run(LZMA_RUN) ? len : -1;
+    for (qint64 done = 0; done < len;) {
+        const qint64 take = qMin(len - done, qint64(BlockSize - pending_.size()));
+        pending_.append(data + done, qsizetype(take));
+        done += take;
+        if (pending_.size() == BlockSize && !submitBlock())
+            return -1;
+    }
+    return len;
 }
 
 bool XzWriter::finish()
 {
-    stream_.next_in = nullptr;
-    stream_.avail_in = 0;
-    const bool ok = run(LZMA_FINISH) && flushOutput();
+    bool ok = pending_.isEmpty() || submitBlock();
+    while (ok && !encoding_.empty())
+        ok = writeOldestBlock();
+    if (ok) {
+        const QByteArray end = xzStreamEnd(index_);
+        ok = !end.isEmpty() && writeOutput(end);
+        if (end.isEmpty())
+            setErrorString("cannot write the index of the compressed data");
+    }
+    digest_ = hash_.result();
     close();
     return ok;
 }
 
-bool XzWriter::run(lzma_action action)
+bool XzWriter::submitBlock()
 {
-    for (;;) {
-        const lzma_ret ret = lzma_code(&stream_, action);
-        if (ret != LZMA_OK && ret != LZMA_STREAM_END) {
-            setErrorString(lzmaMessage(ret));
-            return false;
-        }
-        if (stream_.avail_out == 0 && !flushOutput())
-            return false;
-        if (ret == LZMA_STREAM_END)
-            return true;
-        if (action == LZMA_RUN && stream_.avail_in == 0)
-            return true;
-    }
+    // At most one block waits while every thread packs one, which bounds the memory in use.
+    if (int(encoding_.size()) > threads_ && !writeOldestBlock())
+        return false;
+    encoding_.push_back(std::async(std::launch::async, [data = std::move(pending_)] { return encodeXzBlock(data); }));
+    pending_ = QByteArray();
+    pending_.reserve(BlockSize);
+    return true;
 }
 
-bool XzWriter::flushOutput()
+bool XzWriter::writeOldestBlock()
 {
-    const qint64 produced = buffer_.size() - qint64(stream_.avail_out);
-    if (produced > 0) {
-        if (output_.write(buffer_.constData(), produced) != produced) {
-            setErrorString(output_.errorString());
-            return false;
-        }
-        hash_.addData(QByteArrayView(buffer_.constData(), produced));
-        compressedSize_ += quint64(produced);
+    const XzBlock block = encoding_.front().get();
+    encoding_.pop_front();
+    if (!block.error.isEmpty()) {
+        setErrorString(block.error);
+        return false;
     }
-    stream_.next_out = reinterpret_cast<uint8_t*>(buffer_.data());
-    stream_.avail_out = size_t(buffer_.size());
+    const lzma_ret ret = lzma_index_append(index_, nullptr, block.unpaddedSize, block.uncompressedSize);
+    if (ret != LZMA_OK) {
+        setErrorString(lzmaMessage(ret));
+        return false;
+    }
+    return writeOutput(block.bytes);
+}
+
+bool XzWriter::writeOutput(const QByteArray& bytes)
+{
+    if (output_.write(bytes) != bytes.size()) {
+        setErrorString(output_.errorString());
+        return false;
+    }
+    hash_.add(bytes);
+    compressedSize_ += quint64(bytes.size());
     return true;
 }
 
@@ -102,7 +127,11 @@ XzReader::~XzReader() { lzma_end(&stream_); }
 
 bool XzReader::start()
 {
-    const lzma_ret ret = lzma_stream_decoder(&stream_, DecoderMemoryLimit, 0);
+    lzma_mt options{};
+    options.threads = quint32(qMax(1, QThread::idealThreadCount()));
+    options.memlimit_threading = DecoderMemoryLimit;
+    options.memlimit_stop = DecoderMemoryLimit;
+    const lzma_ret ret = lzma_stream_decoder_mt(&stream_, &options);
     if (ret != LZMA_OK) {
         setErrorString(lzmaMessage(ret));
         return false;

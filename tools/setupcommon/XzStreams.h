@@ -1,16 +1,22 @@
 #pragma once
 
-#include <QCryptographicHash>
+#include "Sha256.h"
+#include "XzBlocks.h"
+
 #include <QIODevice>
 
 #include <lzma.h>
+
+#include <deque>
+#include <future>
 
 // Streaming xz compression and decompression as QIODevices, so that payloads of any size pass
 // through a fixed-size buffer instead of memory.
 namespace setup {
 
-// Write-only: compresses what is written into `output` (multi-threaded xz, preset 6, CRC64)
-// and hashes the compressed bytes with SHA-256. Call finish() once all data is written.
+// Write-only: compresses what is written into `output` as one xz stream (CRC64 checks), cut into
+// blocks that are packed on every processor at once (see XzBlocks.h), and hashes the compressed
+// bytes with SHA-256. Call finish() once all data is written.
 class XzWriter : public QIODevice {
 public:
     explicit XzWriter(QIODevice& output);
@@ -19,7 +25,8 @@ public:
     bool start();
     bool finish();
     quint64 compressedSize() const { return compressedSize_; }
-    QByteArray compressedSha256() const { return hash_.result(); }
+    // Valid after finish().
+    QByteArray compressedSha256() const { return digest_; }
     bool isSequential() const override { return true; }
 
 protected:
@@ -27,13 +34,17 @@ protected:
     qint64 writeData(const char* data, qint64 len) override;
 
 private:
-    bool run(lzma_action action);
-    bool flushOutput();
+    bool submitBlock();
+    bool writeOldestBlock();
+    bool writeOutput(const QByteArray& bytes);
 
     QIODevice& output_;
-    lzma_stream stream_ = LZMA_STREAM_INIT;
-    QByteArray buffer_;
-    QCryptographicHash hash_{QCryptographicHash::Sha256};
+    int threads_;
+    QByteArray pending_; // input gathered for the next block
+    std::deque<std::future<XzBlock>> encoding_;
+    lzma_index* index_ = nullptr;
+    Sha256 hash_;
+    QByteArray digest_;
     quint64 compressedSize_ = 0;
 };
 
