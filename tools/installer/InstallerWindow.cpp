@@ -1,22 +1,30 @@
 #include "InstallerWindow.h"
 
+#include "Installation.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
-InstallerWindow::InstallerWindow(const QString& appName, const QString& publisher, bool progressOnly)
-    : heading_(new QLabel(this))
+InstallerWindow::InstallerWindow(Installation& installation, bool progressOnly)
+    : installation_(installation)
+    , heading_(new QLabel(this))
     , progress_(new QProgressBar(this))
     , info_(new QPlainTextEdit(this))
     , install_(new QPushButton("Install", this))
     , finish_(new QPushButton("Finish", this))
 {
-    setWindowTitle("Setup - " + appName);
-    QString heading = "<b>" + appName.toHtmlEscaped() + "</b>";
-    if (!publisher.isEmpty())
-        heading += "<br>" + publisher.toHtmlEscaped();
+    const setup::SetupInfo& info = installation.info();
+    setWindowTitle("Setup - " + info.appName);
+    QString heading = "<b>" + info.appName.toHtmlEscaped() + "</b>";
+    if (!info.appPublisher.isEmpty())
+        heading += "<br>" + info.appPublisher.toHtmlEscaped();
     heading_->setText(heading);
     progress_->setRange(0, 100);
     info_->setReadOnly(true);
@@ -31,28 +39,70 @@ InstallerWindow::InstallerWindow(const QString& appName, const QString& publishe
     if (progressOnly) {
         heading_->hide();
         install_->hide();
+        QTimer::singleShot(0, this, &InstallerWindow::install);
     } else {
         progress_->hide();
+        install_->setDefault(true);
     }
-    connect(install_, &QPushButton::clicked, this, [this] {
-        install_->setEnabled(false);
-        install_->hide();
-        progress_->show();
-        emit installRequested();
+    connect(install_, &QPushButton::clicked, this, &InstallerWindow::installClicked);
+    connect(finish_, &QPushButton::clicked, this, [this] {
+        if (loop_)
+            loop_->quit();
     });
-    connect(finish_, &QPushButton::clicked, this, &InstallerWindow::finished);
     resize(420, progressOnly ? 60 : 320);
 }
 
-void InstallerWindow::setProgress(int percent)
+bool InstallerWindow::run(QString& error)
 {
-    progress_->setValue(percent);
+    QEventLoop loop;
+    loop_ = &loop;
+    show();
+    loop.exec();
+    loop_ = nullptr;
+    hide();
+    error = error_;
+    return installed_;
 }
 
-void InstallerWindow::showFinished(const QString& infoText)
+void InstallerWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing while files are being written would leave half an installation.
+    if (installing_) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (loop_)
+        loop_->quit();
+}
+
+void InstallerWindow::installClicked()
+{
+    install_->setEnabled(false);
+    install_->hide();
+    progress_->show();
+    install();
+}
+
+void InstallerWindow::install()
+{
+    installing_ = true;
+    const bool ok = installation_.install([this](int percent) {
+        progress_->setValue(percent);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }, error_);
+    installing_ = false;
+    installed_ = ok;
+    if (ok && !heading_->isHidden())
+        showFinished();
+    else if (loop_)
+        loop_->quit();
+}
+
+void InstallerWindow::showFinished()
 {
     progress_->hide();
-    info_->setPlainText(infoText);
+    info_->setPlainText(installation_.info().infoAfterText);
     info_->show();
     finish_->show();
     finish_->setDefault(true);

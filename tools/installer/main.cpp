@@ -10,7 +10,6 @@
 #include "setupcommon/Trailer.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QMessageBox>
 #include <QTextStream>
 
@@ -50,35 +49,10 @@ int runInstaller(Presentation presentation, const QString& self)
     if (presentation == Presentation::Nothing)
         return installation.install([](int) {}, error) ? 0 : fail(presentation, error);
 
-    const auto& info = installation.info();
-    InstallerWindow window(info.appName, info.appPublisher, presentation == Presentation::ProgressOnly);
-    QEventLoop loop;
-    int result = 1;
-    auto install = [&] {
-        const bool ok = installation.install([&](int percent) {
-            window.setProgress(percent);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }, error);
-        if (!ok) {
-            window.hide();
-            result = fail(presentation, error);
-            loop.quit();
-            return;
-        }
-        result = 0;
-        if (presentation == Presentation::ProgressOnly)
-            loop.quit();
-        else
-            window.showFinished(info.infoAfterText);
-    };
-    QObject::connect(&window, &InstallerWindow::installRequested, &loop, install, Qt::QueuedConnection);
-    QObject::connect(&window, &InstallerWindow::finished, &loop, &QEventLoop::quit);
-    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &loop, &QEventLoop::quit);
-    window.show();
-    if (presentation == Presentation::ProgressOnly)
-        emit window.installRequested();
-    loop.exec();
-    return result;
+    InstallerWindow window(installation, presentation == Presentation::ProgressOnly);
+    if (window.run(error))
+        return 0;
+    return error.isEmpty() ? 1 : fail(presentation, error); // closed without installing: nothing to report
 }
 
 int runUninstaller(Presentation presentation, const QString& self)
