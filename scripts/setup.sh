@@ -15,7 +15,7 @@ PACKAGES=(
   # media backend: GStreamer, MIDI through FluidSynth and a General MIDI sound font
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-tools timgm6mb-soundfont
-  # system services: X11 windows, user password check, installer compression
+  # system services: X11 windows, user password check, installer compression and checksum
   libxcb1-dev libx11-dev libx11-xcb-dev libpam0g-dev liblzma-dev libssl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth bc xz-utils libxcb-xtest0-dev

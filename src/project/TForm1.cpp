@@ -317,6 +317,8 @@ void TForm1::hideEditorLayout()
     for (QPushButton* button : {SeSkinButton1, SeSkinButton2, SeSkinButton3, SeSkinButton4, SeSkinButton5,
                                 SeSkinButton6, SeSkinButton13, SeSkinButton14})
         button->hide();
-    // The pages keep the project values that the players read.
+    // The pages keep the project values that the players read. Out of sight they must not take
+    // the keyboard either: a key would reach an editor control instead of the saver.
     m->move(-9000, m->y());
+    m->setEnabled(false);
 }

@@ -46,6 +46,10 @@ void TScreenSaver::RunSaver()
 {
     if (Options & ssoAutoAdjustFormProperties) {
         owner_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        // Full screen is a request to the window manager; where none runs, the window keeps
+        // the size it is given.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            owner_->setGeometry(screen->geometry());
         owner_->showFullScreen();
         coverOtherScreens();
         owner_->activateWindow();
@@ -69,7 +73,12 @@ void TScreenSaver::RunPreview(quintptr hostWindow)
         host_ = std::make_unique<platform::HostWindow>(WId(hostWindow));
         owner_->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
         if (host_->embed(owner_)) {
-            connect(host_.get(), &platform::HostWindow::hostGone, owner_, &QWidget::close);
+            // The saver window lives inside the host, so it is no top-level window whose
+            // close would end the program: the program ends here itself.
+            connect(host_.get(), &platform::HostWindow::hostGone, owner_, [this] {
+                owner_->close();
+                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            });
             owner_->setCursor(Qt::ArrowCursor);
             owner_->show();
             return;
