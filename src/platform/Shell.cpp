@@ -1,6 +1,7 @@
 #include "platform/Shell.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -18,6 +19,10 @@ bool run(ShellRequest::Verb verb, const QUrl& target)
 {
     if (handler())
         return handler()({verb, target});
+    if (verb == ShellRequest::Verb::Start) {
+        const QString program = target.toLocalFile();
+        return QProcess::startDetached(program, {}, QFileInfo(program).absolutePath());
+    }
     return QDesktopServices::openUrl(target);
 }
 
@@ -45,5 +50,6 @@ bool openDocument(const QString& path) { return run(ShellRequest::Verb::Open, QU
 bool editDocument(const QString& path) { return run(ShellRequest::Verb::Edit, QUrl::fromLocalFile(path)); }
 bool exploreFolder(const QString& path) { return run(ShellRequest::Verb::Explore, QUrl::fromLocalFile(path)); }
 bool openWebAddress(const QUrl& address) { return run(ShellRequest::Verb::Open, address); }
+bool startProgram(const QString& path) { return run(ShellRequest::Verb::Start, QUrl::fromLocalFile(path)); }
 
 } // namespace platform

@@ -11,7 +11,7 @@
 namespace platform {
 
 struct ShellRequest {
-    enum class Verb { Open, Edit, Explore };
+    enum class Verb { Open, Edit, Explore, Start };
     Verb verb = Verb::Open;
     QUrl target;
 };
@@ -23,6 +23,8 @@ bool openDocument(const QString& path);     // "open"
 bool editDocument(const QString& path);     // "edit": the default application for the type on Linux
 bool exploreFolder(const QString& path);    // "explore": the file manager
 bool openWebAddress(const QUrl& address);   // a web page or a mailto: address
+// Starts the program at path itself, without arguments, in its own folder.
+bool startProgram(const QString& path);
 
 // Starts the desktop's tool for changing the login password, where one is
 // installed; false when there is none.

@@ -189,7 +189,7 @@ void TForm10::abcPicBtn3vvClick()
         "Screensaver successfully distributed.\r\nDo you want install to your computer?",
         platform::MessageType::Confirmation, platform::MessageButtons::YesNo);
     if (answer == platform::MessageAnswer::Yes)
-        QProcess::startDetached(installer, {}, QFileInfo(installer).absolutePath());
+        platform::startProgram(installer);
     else
         platform::exploreFolder(QFileInfo(installer).absolutePath());
     close();

@@ -166,6 +166,33 @@ TEST_F(Publishing, ARunWhoseCompilerIsMissingEndsWithAWarningAndLeavesNoStagedFi
     EXPECT_FALSE(run.abcPicBtn3->isEnabled());
 }
 
+TEST_F(Publishing, TheInstallOfferStartsTheInstallerOrShowsTheOutputFolder)
+{
+    using Verb = platform::ShellRequest::Verb;
+    const struct {
+        platform::MessageAnswer answer;
+        Verb verb;
+        const char* target;
+    } cases[] = {
+        {platform::MessageAnswer::Yes, Verb::Start, "Output/My Saver_setup.run"},
+        {platform::MessageAnswer::No, Verb::Explore, "Output"},
+    };
+    start();
+    TForm9& dialog = *program->windows().Form9;
+    TForm10& run = *program->windows().Form10;
+    dialog.LMDEdit4->setText("My Saver");
+    dialog.abcDirectoryEdit1->setText(dir.file("Output"));
+    dir.write("Output/My Saver_setup.run", "installer");
+    for (const auto& c : cases) {
+        shellTargets.clear();
+        shellVerbs.clear();
+        messageAnswer = c.answer;
+        run.abcPicBtn3vvClick();
+        EXPECT_EQ(shellVerbs, QList<Verb>{c.verb});
+        EXPECT_EQ(shellTargets.value(0), QUrl::fromLocalFile(dir.file(c.target)));
+    }
+}
+
 TEST_F(Publishing, CreateMakesAnInstallerThatInstallsTheSaverAndUninstallsIt)
 {
     start();

@@ -18,6 +18,7 @@ void EditorFixture::SetUp()
     });
     platform::setShellHandler([this](const platform::ShellRequest& request) {
         shellTargets << request.target;
+        shellVerbs << request.verb;
         return true;
     });
 }

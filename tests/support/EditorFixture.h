@@ -32,4 +32,5 @@ protected:
     QList<platform::MessageRequest> messages;        // the messages shown
     platform::MessageAnswer messageAnswer = platform::MessageAnswer::Ok;
     QList<QUrl> shellTargets;                        // what the shell was asked to open
+    QList<platform::ShellRequest::Verb> shellVerbs;  // and how
 };
