@@ -1,5 +1,19 @@
 #include "publish/InstallerScript.h"
 
+InstallerScriptInput scriptInputFor(const SaverDescriptor& d, const QString& programFolder, const QString& outputFolder)
+{
+    InstallerScriptInput script;
+    script.title = d.title;
+    script.publisher = d.publisher;
+    script.webSite = d.webSite;
+    script.email = d.email;
+    script.outputFolder = outputFolder;
+    script.programFolder = programFolder;
+    script.executableFolder = programFolder + u'/';
+    script.scene3D = d.kindCode == u"2";
+    return script;
+}
+
 QStringList installerScriptLines(const InstallerScriptInput& in)
 {
     const QString& t = in.title;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "publish/SaverDescriptor.h"
+
 // What a publishing run hands to the installer compiler.
 struct InstallerScriptInput {
     QString title;
@@ -15,6 +17,11 @@ struct InstallerScriptInput {
     bool scene3D = false;
     QChar separator = u'/';
 };
+
+// The script input of a publishing run: the descriptor's texts and kind, the program folder
+// (holding temp/ and the 3D files) and the installer's output folder.
+InstallerScriptInput scriptInputFor(const SaverDescriptor& descriptor, const QString& programFolder,
+                                    const QString& outputFolder);
 
 // The lines of setup.iss, in order (written CR LF).
 QStringList installerScriptLines(const InstallerScriptInput& input);

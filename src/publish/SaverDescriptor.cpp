@@ -13,10 +13,16 @@ QByteArray crlfLines(const QStringList& lines)
     return bytes;
 }
 
-QByteArray descriptorBytes(const SaverDescriptor& d)
+namespace {
+
+QStringList descriptorLines(const SaverDescriptor& d)
 {
-    return crlfLines({d.kindCode, d.publisher, d.webSite, d.email, d.title, d.exitOnMouse, d.exitOnKey, d.enableMusic});
+    return {d.kindCode, d.publisher, d.webSite, d.email, d.title, d.exitOnMouse, d.exitOnKey, d.enableMusic};
 }
+
+} // namespace
+
+QByteArray descriptorBytes(const SaverDescriptor& d) { return crlfLines(descriptorLines(d)); }
 
 SaverDescriptor descriptorFromBytes(const QByteArray& bytes)
 {
@@ -47,8 +53,7 @@ void writeCrlfFile(const QString& path, const QStringList& lines)
 
 void writeDescriptor(const QString& path, const SaverDescriptor& d)
 {
-    writeCrlfFile(path, {d.kindCode, d.publisher, d.webSite, d.email, d.title, d.exitOnMouse, d.exitOnKey,
-                         d.enableMusic});
+    writeCrlfFile(path, descriptorLines(d));
 }
 
 SaverDescriptor readDescriptor(const QString& path)

@@ -118,15 +118,8 @@ void TForm10::FormShow()
     package_ = stagePackage(in);
     LMDProgress1->setValue(20);
 
-    InstallerScriptInput script;
-    script.title = in.descriptor.title;
-    script.publisher = in.descriptor.publisher;
-    script.webSite = in.descriptor.webSite;
-    script.email = in.descriptor.email;
-    script.outputFolder = windows_.Form9->abcDirectoryEdit1->text();
-    script.programFolder = context_.paths.programFolder;
-    script.executableFolder = context_.paths.programFolder + u'/';
-    script.scene3D = in.descriptor.kindCode == u"2";
+    const InstallerScriptInput script =
+        scriptInputFor(in.descriptor, in.programFolder, windows_.Form9->abcDirectoryEdit1->text());
     scriptPath_ = package_.stagingFolder + QStringLiteral("/setup.iss");
     try {
         writeCrlfFile(scriptPath_, installerScriptLines(script));

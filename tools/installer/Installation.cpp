@@ -149,9 +149,8 @@ bool Installation::install(const Progress& progress, QString& error)
     log_ = InstallLog{};
     log_.title = manifest_.info.appName;
     log_.roots = {QDir::cleanPath(systemRoot_), QDir::cleanPath(programFilesRoot_), QDir::cleanPath(menuRoot_)};
-    const bool ok = writeEntries(progress, error) && writeUninstaller(error) && writeMenuEntry(error);
+    const bool ok = writeEntries(progress, error) && writeUninstaller(error) && writeMenuEntry(error) && writeLog(error);
     if (!ok) {
-        log_.files << appFolder_ + '/' + uninstallerFileName() << appFolder_ + '/' + uninstallLogFileName();
         log_.removeInstalled();
         return false;
     }
@@ -166,10 +165,8 @@ void Installation::removePrevious()
     const QString logPath = appFolder_ + '/' + uninstallLogFileName();
     InstallLog previous;
     QString ignored;
-    if (!QFileInfo::exists(logPath) || !InstallLog::load(logPath, previous, ignored))
-        return;
-    previous.files << appFolder_ + '/' + uninstallerFileName() << logPath;
-    previous.removeInstalled();
+    if (QFileInfo::exists(logPath) && InstallLog::load(logPath, previous, ignored))
+        previous.removeInstalled();
 }
 
 bool Installation::writeEntries(const Progress& progress, QString& error)
@@ -281,6 +278,7 @@ bool Installation::writeUninstaller(QString& error)
         error = QString("cannot write the uninstaller %1: %2").arg(path, out.errorString());
         return false;
     }
+    log_.files.append(path);
     return true;
 }
 
@@ -299,5 +297,13 @@ bool Installation::writeMenuEntry(QString& error)
         }
         log_.files.append(menuEntryPath_);
     }
-    return log_.save(appFolder_ + '/' + uninstallLogFileName(), error);
+    return true;
+}
+
+bool Installation::writeLog(QString& error)
+{
+    // The log lists itself and the uninstaller, so removing what it lists removes them too.
+    const QString path = appFolder_ + '/' + uninstallLogFileName();
+    log_.files.append(path);
+    return log_.save(path, error);
 }

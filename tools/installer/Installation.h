@@ -38,6 +38,7 @@ private:
     bool ensureFolder(const QString& dir, QString& error);
     bool writeUninstaller(QString& error);
     bool writeMenuEntry(QString& error);
+    bool writeLog(QString& error);
     void removePrevious();
     QString rootFolder(setup::Root root) const;
 

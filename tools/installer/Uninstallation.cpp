@@ -1,34 +1,19 @@
 #include "Uninstallation.h"
 
-#include "InstallLog.h"
 #include "Installation.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 Uninstallation::Uninstallation(QString uninstallerPath)
-    : uninstallerPath_(std::move(uninstallerPath))
-    , logPath_(QFileInfo(uninstallerPath_).absolutePath() + '/' + uninstallLogFileName())
+    : logPath_(QFileInfo(uninstallerPath).absolutePath() + '/' + uninstallLogFileName())
 {
 }
 
-bool Uninstallation::load(QString& error)
-{
-    InstallLog log;
-    if (!InstallLog::load(logPath_, log, error))
-        return false;
-    title_ = log.title;
-    return true;
-}
+bool Uninstallation::load(QString& error) { return InstallLog::load(logPath_, log_, error); }
 
 bool Uninstallation::run(QString& error)
 {
-    InstallLog log;
-    if (!InstallLog::load(logPath_, log, error))
-        return false;
-    // The uninstaller and its log go with the files, before the folders are tidied up.
-    log.files << logPath_ << uninstallerPath_;
-    const QStringList failed = log.removeInstalled();
+    const QStringList failed = log_.removeInstalled();
     if (!failed.isEmpty()) {
         error = "could not remove: " + failed.join(", ");
         return false;

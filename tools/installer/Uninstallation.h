@@ -1,19 +1,21 @@
 #pragma once
 
+#include "InstallLog.h"
+
 #include <QString>
 
-// Removes what the installation logged beside the uninstaller, then the log and the
-// uninstaller itself, then the folders the installation created when they are empty.
+// Removes what the installation logged beside the uninstaller (the log and the uninstaller
+// among it), then the folders the installation created when they are empty.
 class Uninstallation {
 public:
     explicit Uninstallation(QString uninstallerPath);
 
     bool load(QString& error);
-    QString title() const { return title_; }
+    QString title() const { return log_.title; }
+    // Call after a successful load().
     bool run(QString& error);
 
 private:
-    QString uninstallerPath_;
     QString logPath_;
-    QString title_;
+    InstallLog log_;
 };

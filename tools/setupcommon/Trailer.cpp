@@ -13,18 +13,11 @@ constexpr char Magic[8] = {'L', 'M', 'Q', 'S', 'E', 'T', 'U', 'P'};
 constexpr quint32 FormatVersion = 1;
 constexpr int HashSize = 32;
 
-void appendLe64(QByteArray& out, quint64 v)
+template <typename T> void appendLittleEndian(QByteArray& out, T value)
 {
-    char b[8];
-    qToLittleEndian(v, b);
-    out.append(b, 8);
-}
-
-void appendLe32(QByteArray& out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
+    char b[sizeof(T)];
+    qToLittleEndian(value, b);
+    out.append(b, sizeof b);
 }
 
 } // namespace
@@ -32,11 +25,11 @@ void appendLe32(QByteArray& out, quint32 v)
 QByteArray Trailer::serialize() const
 {
     QByteArray out(Magic, sizeof Magic);
-    appendLe64(out, payloadOffset);
-    appendLe64(out, payloadSize);
+    appendLittleEndian<quint64>(out, payloadOffset);
+    appendLittleEndian<quint64>(out, payloadSize);
     out.append(payloadSha256.leftJustified(HashSize, '\0', true));
-    appendLe32(out, FormatVersion);
-    appendLe32(out, quint32(kind));
+    appendLittleEndian<quint32>(out, FormatVersion);
+    appendLittleEndian<quint32>(out, quint32(kind));
     Q_ASSERT(out.size() == Size);
     return out;
 }
