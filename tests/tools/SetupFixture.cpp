@@ -1,5 +1,7 @@
 #include "SetupFixture.h"
 
+#include "publish/InstallerScript.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -57,45 +59,13 @@ PublishedPackage writePackage(const TempDir& dir, const QString& title, bool thr
 
 QStringList scriptLines(const PublishedPackage& package, const QString& outputFolder, QChar separator)
 {
+    const SaverDescriptor descriptor{package.threeD ? "2" : "1", "Test Works", "http://example.org", "mail@example.org",
+                                     package.title};
     const QString program = withSeparator(package.programFolder, separator);
-    const QString exeFolder = program + separator;
-    const QString s = separator;
-    const QString& title = package.title;
-    QStringList lines = {
-        "[Setup]",
-        "OutputBaseFilename=" + title + "_setup",
-        "OutputDir=" + withSeparator(outputFolder, separator),
-        "AppName=" + title,
-        "AppVerName=" + title,
-        "AppPublisher=Test Works",
-        "AppPublisherURL=http://example.org",
-        "AppSupportURL=mail@example.org",
-        "AppUpdatesURL=http://example.org",
-        "DefaultDirName={pf}" + s + title,
-        "DisableDirPage=yes",
-        "DefaultGroupName=" + title,
-        "DisableProgramGroupPage=yes",
-        "InfoAfterFile=" + program + s + "showafterinst.txt",
-        "Compression=lzma",
-        "SolidCompression=yes",
-        "[Files]",
-        "Source: \"" + program + s + "temp" + s + title + ".scr\"; DestDir: \"{sys}\"; Flags: ignoreversion",
-    };
-    if (package.threeD) {
-        for (const char* folder : {"temp_photos", "profiles", "textures"})
-            lines << "Source: \"" + exeFolder + QString(folder) + s + "*\"; DestDir: \"{sys}" + s + title + s + folder + s
-                    + "\"; Flags: ignoreversion";
-        for (const char* file : {"3dtemp.dat", "3dcore.exe"})
-            lines << "Source: \"" + exeFolder + QString(file) + "\"; DestDir: \"{sys}" + s + title + "\"; Flags: ignoreversion";
-    }
-    lines << "Source: \"" + program + s + "temp" + s + title + s + "*\"; DestDir: \"{sys}" + s + title
-            + "\"; Flags: ignoreversion"
-          << "[INI]"
-          << "[Icons]"
-          << "Name: \"{group}" + s + "{cm:UninstallProgram," + title + "}\"; Filename: \"{uninstallexe}\""
-          << "[Run]"
-          << "[UninstallDelete]";
-    return lines;
+    InstallerScriptInput input = scriptInputFor(descriptor, program, withSeparator(outputFolder, separator));
+    input.executableFolder = program + separator;
+    input.separator = separator;
+    return installerScriptLines(input);
 }
 
 QString writeScript(const PublishedPackage& package, const QStringList& lines)
