@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QtEndian>
 #include <QList>
 
 namespace metafile {
@@ -195,13 +196,9 @@ void decodeRow(const uchar* row, const DibHeader& h, const QList<QRgb>& table, b
         case 1: out[x] = tableColor(table, (row[x >> 3] >> (7 - (x & 7))) & 1); break;
         case 4: out[x] = tableColor(table, (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F); break;
         case 8: out[x] = tableColor(table, row[x]); break;
-        case 16: out[x] = packedPixel(h, quint32(row[2 * x] | (row[2 * x + 1] << 8)), keepAlpha); break;
+        case 16: out[x] = packedPixel(h, qFromLittleEndian<quint16>(row + 2 * x), keepAlpha); break;
         case 24: out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
-        case 32: {
-            const uchar* p = row + 4 * x;
-            out[x] = packedPixel(h, quint32(p[0] | (p[1] << 8) | (p[2] << 16)) | (quint32(p[3]) << 24), keepAlpha);
-            break;
-        }
+        case 32: out[x] = packedPixel(h, qFromLittleEndian<quint32>(row + 4 * x), keepAlpha); break;
         }
     }
 }
@@ -307,9 +304,14 @@ QImage decodeDib(ByteView info, ByteView bits, DibColors colors, bool keepAlpha)
     return decodeUncompressed(bits, *header, table, keepAlpha);
 }
 
-bool dibIsBottomUp(ByteView info)
+QRectF dibSourceRect(ByteView info, const QImage& image, const QRectF& source)
 {
-    return info.u32(0) == CoreHeaderSize || info.i32(8) > 0;
+    const bool bottomUp = info.u32(0) == CoreHeaderSize || info.i32(8) > 0;
+    if (!bottomUp)
+        return source;
+    QRectF fromTop = source;
+    fromTop.moveTop(image.height() - source.top() - source.height());
+    return fromTop;
 }
 
 QImage decodePackedDib(ByteView packed, DibColors colors)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 
 #include "platform/metafile/ByteView.h"
 
@@ -10,6 +11,12 @@ namespace metafile {
 // logical palette (which a played-back metafile rarely defines; those
 // indices are shown as greys).
 enum class DibColors { Rgb, PaletteIndices };
+
+// The colour-usage field of the DIB records: 1 (DIB_PAL_COLORS) means palette indices.
+inline DibColors dibColorsOf(quint32 usage)
+{
+    return usage == 1 ? DibColors::PaletteIndices : DibColors::Rgb;
+}
 
 // Bitmaps larger than this are refused before anything is allocated.
 constexpr int MaxDibSide = 32767;
@@ -25,9 +32,10 @@ constexpr qint64 MaxDibPixels = 50'000'000;
 // large, or `bits` holds fewer bytes than the header promises.
 QImage decodeDib(ByteView info, ByteView bits, DibColors colors, bool keepAlpha = false);
 
-// Whether the rows are stored bottom row first; DIB functions then measure
-// their source rectangle from the bottom.
-bool dibIsBottomUp(ByteView info);
+// DIB functions measure their source rectangle from the bottom of a bitmap
+// stored bottom row first; this gives `source` measured from the top of the
+// image decodeDib made of it.
+QRectF dibSourceRect(ByteView info, const QImage& image, const QRectF& source);
 
 // A packed DIB: the BITMAPINFO directly followed by the pixels.
 QImage decodePackedDib(ByteView packed, DibColors colors);

@@ -14,7 +14,6 @@ namespace {
 
 constexpr quint32 StockObjectFlag = 0x80000000u;
 constexpr quint32 SrcCopy = 0x00CC0020;
-constexpr int MaxPatternSide = 256;
 constexpr qint64 MaxStyleEntries = 16;
 
 QPointF pointlAt(ByteView r, qint64 at)
@@ -68,24 +67,19 @@ std::optional<QTransform> xformAt(ByteView r, qint64 at)
     return t;
 }
 
-DibColors dibColors(quint32 usage)
+// A record gives its bitmap by offset and size fields: first the BITMAPINFO, then the bits.
+ByteView recordDibInfo(ByteView r, qint64 fieldsAt)
 {
-    return usage == 1 ? DibColors::PaletteIndices : DibColors::Rgb;
+    return r.sub(r.u32(fieldsAt), r.u32(fieldsAt + 4));
 }
 
-// The bitmap of a record: its BITMAPINFO and bits are given by offset and size fields.
 QImage recordDib(ByteView r, qint64 fieldsAt, quint32 usage, bool keepAlpha = false)
 {
-    const ByteView info = r.sub(r.u32(fieldsAt), r.u32(fieldsAt + 4));
+    const ByteView info = recordDibInfo(r, fieldsAt);
     const ByteView bits = r.sub(r.u32(fieldsAt + 8), r.u32(fieldsAt + 12));
     if (info.size() == 0)
         return {};
-    return decodeDib(info, bits, dibColors(usage), keepAlpha);
-}
-
-bool recordDibIsBottomUp(ByteView r, qint64 fieldsAt)
-{
-    return dibIsBottomUp(r.sub(r.u32(fieldsAt), r.u32(fieldsAt + 4)));
+    return decodeDib(info, bits, dibColorsOf(usage), keepAlpha);
 }
 
 QImage withTransparentColor(const QImage& image, const QColor& color)
@@ -277,17 +271,8 @@ void EmfRecordPlayer::createFont(ByteView r)
 
 void EmfRecordPlayer::createPatternBrush(ByteView r)
 {
-    if (!r.fits(0, 32))
-        return;
-    BrushSpec brush;
-    brush.kind = BrushSpec::Kind::Pattern;
-    brush.color = QColor(128, 128, 128);     // what is shown if the pattern cannot be read
-    const QImage pattern = recordDib(r, 16, r.u32(12));
-    if (pattern.width() <= MaxPatternSide && pattern.height() <= MaxPatternSide)
-        brush.pattern = pattern;
-    else
-        brush.pattern = pattern.copy(0, 0, MaxPatternSide, MaxPatternSide);
-    objects_.put(r.u32(8), brush);
+    if (r.fits(0, 32))
+        objects_.put(r.u32(8), patternBrush(recordDib(r, 16, r.u32(12))));
 }
 
 bool EmfRecordPlayer::playPoly(quint32 type, ByteView r)
@@ -525,10 +510,8 @@ void EmfRecordPlayer::stretchDibits(ByteView r)
         return;
     }
     const QImage image = recordDib(r, 48, r.u32(64));
-    QRectF source(r.i32(32), r.i32(36), r.i32(40), r.i32(44));
-    if (recordDibIsBottomUp(r, 48))
-        source.moveTop(image.height() - source.top() - source.height());
-    canvas_.bitmap(destination, image, source, rop);
+    const QRectF stored(r.i32(32), r.i32(36), r.i32(40), r.i32(44));
+    canvas_.bitmap(destination, image, dibSourceRect(recordDibInfo(r, 48), image, stored), rop);
 }
 
 void EmfRecordPlayer::setDibitsToDevice(ByteView r)
@@ -537,9 +520,7 @@ void EmfRecordPlayer::setDibitsToDevice(ByteView r)
         return;
     const QImage image = recordDib(r, 48, r.u32(64));
     const double width = r.i32(40), height = r.i32(44);
-    QRectF source(r.i32(32), r.i32(36), width, height);
-    if (recordDibIsBottomUp(r, 48))
-        source.moveTop(image.height() - source.top() - source.height());
+    const QRectF source = dibSourceRect(recordDibInfo(r, 48), image, QRectF(r.i32(32), r.i32(36), width, height));
     canvas_.bitmap(QRectF(r.i32(24), r.i32(28), width, height), image, source, SrcCopy);
 }
 

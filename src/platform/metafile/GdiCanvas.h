@@ -137,6 +137,7 @@ private:
     QPainterPath arcPath(const QRectF& box, QPointF start, QPointF end, ArcShape shape) const;
     bool prepareRop2();
     bool antialiasingSuits(const QRectF& outputExtent) const;
+    void combineClipRect(const QRectF& logicalRect, int mode);
     void combineClipRegion(const QRegion& outputRegion, int mode);
     void combineClipPath(const QPainterPath& outputPath, int mode);
     QRectF clampedToOutput(const QRectF& rect) const;

@@ -63,28 +63,28 @@ void GdiCanvas::combineClipPath(const QPainterPath& outputPath, int mode)
     painter_.setClipPath(result, Qt::ReplaceClip);
 }
 
-void GdiCanvas::intersectClipRect(const QRectF& rect)
+// A rectangle that stays axis-aligned on the output is clipped as a pixel
+// region; a rotated or sheared one as a path.
+void GdiCanvas::combineClipRect(const QRectF& logicalRect, int mode)
 {
     const QTransform toOutput = logicalToOutput();
     if (toOutput.type() <= QTransform::TxScale) {
-        combineClipRegion(QRegion(roundedRect(clampedToOutput(toOutput.mapRect(rect)))), regionmode::And);
+        combineClipRegion(QRegion(roundedRect(clampedToOutput(toOutput.mapRect(logicalRect)))), mode);
         return;
     }
     QPainterPath path;
-    path.addRect(rect.normalized());
-    combineClipPath(toOutput.map(path), regionmode::And);
+    path.addRect(logicalRect.normalized());
+    combineClipPath(toOutput.map(path), mode);
+}
+
+void GdiCanvas::intersectClipRect(const QRectF& rect)
+{
+    combineClipRect(rect, regionmode::And);
 }
 
 void GdiCanvas::excludeClipRect(const QRectF& rect)
 {
-    const QTransform toOutput = logicalToOutput();
-    if (toOutput.type() <= QTransform::TxScale) {
-        combineClipRegion(QRegion(roundedRect(clampedToOutput(toOutput.mapRect(rect)))), regionmode::Diff);
-        return;
-    }
-    QPainterPath path;
-    path.addRect(rect.normalized());
-    combineClipPath(toOutput.map(path), regionmode::Diff);
+    combineClipRect(rect, regionmode::Diff);
 }
 
 void GdiCanvas::resetClip()

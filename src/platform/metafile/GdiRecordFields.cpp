@@ -48,6 +48,17 @@ BrushSpec brushFromLogBrush(quint32 style, const QColor& color, quint32 hatch)
     return brush;
 }
 
+BrushSpec patternBrush(const QImage& pattern)
+{
+    BrushSpec brush = solidBrush(QColor(128, 128, 128));
+    brush.kind = BrushSpec::Kind::Pattern;
+    const bool tooLarge = pattern.width() > MaxPatternSide || pattern.height() > MaxPatternSide;
+    brush.pattern = tooLarge ? pattern.copy(0, 0, qMin(pattern.width(), MaxPatternSide),
+                                            qMin(pattern.height(), MaxPatternSide))
+                             : pattern;
+    return brush;
+}
+
 std::optional<GdiObject> stockObject(quint32 index)
 {
     switch (index) {

@@ -22,6 +22,12 @@ constexpr quint32 Solid = 0, Null = 1, Hatched = 2, Pattern = 3, DibPattern = 5,
 // A LOGBRUSH; pattern styles without their bitmap become solid brushes of the colour.
 BrushSpec brushFromLogBrush(quint32 style, const QColor& color, quint32 hatch);
 
+// Pattern bitmaps are cut to their top-left corner of at most this many pixels a side.
+constexpr int MaxPatternSide = 256;
+
+// A brush of the pattern bitmap a create record gives; grey when the bitmap could not be read.
+BrushSpec patternBrush(const QImage& pattern);
+
 // The object a stock-object index names (EMF: index with the high bit set).
 std::optional<GdiObject> stockObject(quint32 index);
 

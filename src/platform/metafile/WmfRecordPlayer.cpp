@@ -10,7 +10,6 @@ using namespace wmfrecord;
 
 namespace {
 
-constexpr int MaxPatternSide = 256;
 constexpr qint64 FaceNameBytes = 32;
 
 // A single point or size is stored y first; rectangles bottom first.
@@ -39,18 +38,6 @@ QPolygonF pointsAt(ByteView p, qint64 at, qint64 count)
     return points;
 }
 
-DibColors dibColors(quint16 usage)
-{
-    return usage == 1 ? DibColors::PaletteIndices : DibColors::Rgb;
-}
-
-QImage limitedPattern(const QImage& image)
-{
-    if (image.width() <= MaxPatternSide && image.height() <= MaxPatternSide)
-        return image;
-    return image.copy(0, 0, qMin(image.width(), MaxPatternSide), qMin(image.height(), MaxPatternSide));
-}
-
 // The old device-dependent Bitmap16 of META_CREATEPATTERNBRUSH; only monochrome ones are drawn.
 QImage monochromeBitmap16(ByteView p)
 {
@@ -68,14 +55,6 @@ QImage monochromeBitmap16(ByteView p)
         }
     }
     return image;
-}
-
-// DIB functions measure the source from the bottom of a bottom-up bitmap.
-QRectF dibSourceRect(ByteView dib, const QImage& image, double x, double y, double width, double height)
-{
-    if (dibIsBottomUp(dib))
-        y = image.height() - y - height;
-    return QRectF(x, y, width, height);
 }
 
 } // namespace
@@ -207,14 +186,12 @@ void WmfRecordPlayer::createFont(ByteView p)
 
 void WmfRecordPlayer::createPatternBrush(quint16 function, ByteView p)
 {
-    BrushSpec brush;
-    brush.kind = BrushSpec::Kind::Pattern;
-    brush.color = QColor(128, 128, 128);     // what is shown if the pattern cannot be read
+    QImage pattern;
     if (function == META_DIBCREATEPATTERNBRUSH && p.u16(0) != brushstyle::Pattern)
-        brush.pattern = limitedPattern(decodePackedDib(p.from(4), dibColors(p.u16(2))));
+        pattern = decodePackedDib(p.from(4), dibColorsOf(p.u16(2)));
     else if (function == META_CREATEPATTERNBRUSH)
-        brush.pattern = monochromeBitmap16(p);
-    createObject(brush);
+        pattern = monochromeBitmap16(p);
+    createObject(patternBrush(pattern));
 }
 
 bool WmfRecordPlayer::playShape(quint16 function, ByteView p)
@@ -357,19 +334,19 @@ bool WmfRecordPlayer::playBitmap(quint16 function, ByteView p, qint64 sizeWords)
     case META_STRETCHDIB:
         if (p.fits(0, 22)) {
             const ByteView dib = p.from(22);
-            const QImage image = decodePackedDib(dib, dibColors(p.u16(4)));
+            const QImage image = decodePackedDib(dib, dibColorsOf(p.u16(4)));
             canvas_.bitmap(QRectF(p.i16(20), p.i16(18), p.i16(16), p.i16(14)), image,
-                           dibSourceRect(dib, image, p.i16(12), p.i16(10), p.i16(8), p.i16(6)), p.u32(0));
+                           dibSourceRect(dib, image, QRectF(p.i16(12), p.i16(10), p.i16(8), p.i16(6))), p.u32(0));
         }
         return true;
     case META_SETDIBTODEV:
         if (p.fits(0, 18)) {
             constexpr quint32 SrcCopy = 0x00CC0020;
             const ByteView dib = p.from(18);
-            const QImage image = decodePackedDib(dib, dibColors(p.u16(0)));
+            const QImage image = decodePackedDib(dib, dibColorsOf(p.u16(0)));
             const double width = p.i16(12), height = p.i16(10);
             canvas_.bitmap(QRectF(p.i16(16), p.i16(14), width, height), image,
-                           dibSourceRect(dib, image, p.i16(8), p.i16(6), width, height), SrcCopy);
+                           dibSourceRect(dib, image, QRectF(p.i16(8), p.i16(6), width, height)), SrcCopy);
         }
         return true;
     default: return false;

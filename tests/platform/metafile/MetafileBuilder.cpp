@@ -342,4 +342,16 @@ QByteArray EmfBuilder::finish() const
     return bytes;
 }
 
+WmfBuilder hundredUnitWmf()
+{
+    WmfBuilder file = WmfBuilder::placeable(QRect(0, 0, 100, 100), 96);
+    file.setWindow({0, 0}, {100, 100});
+    return file;
+}
+
+EmfBuilder hundredPixelEmf()
+{
+    return EmfBuilder(QRect(0, 0, 100, 100), QRect(0, 0, 1000, 1000), QSize(1000, 1000), QSize(100, 100));
+}
+
 } // namespace metafiletest

@@ -119,4 +119,10 @@ private:
     quint32 recordCount_ = 1;
 };
 
+// The 100 x 100 unit picture most tests draw in:
+// a placeable WMF at 96 units per inch whose window covers the bounding box,
+WmfBuilder hundredUnitWmf();
+// and an EMF whose reference device has 10 pixels per millimetre and a 100-pixel square frame.
+EmfBuilder hundredPixelEmf();
+
 } // namespace metafiletest

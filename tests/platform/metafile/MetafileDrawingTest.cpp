@@ -36,7 +36,7 @@ public:
 // WMF objects go to the lowest free slot; deleting after selecting keeps that slot 0.
 class WmfScript : public Script {
 public:
-    WmfScript() : file_(WmfBuilder::placeable(QRect(0, 0, 100, 100), 96)) { file_.setWindow({0, 0}, {100, 100}); }
+    WmfScript() : file_(hundredUnitWmf()) {}
     void brush(const QColor& color, int style, int hatch) override
     {
         file_.createBrush(color, style, hatch).selectObject(0).deleteObject(0);
@@ -65,10 +65,9 @@ private:
     WmfBuilder file_;
 };
 
-// A reference device of 10 pixels per millimetre and a 10 mm frame: 100 device pixels.
 class EmfScript : public Script {
 public:
-    EmfScript() : file_(QRect(0, 0, 100, 100), QRect(0, 0, 1000, 1000), QSize(1000, 1000), QSize(100, 100)) {}
+    EmfScript() : file_(hundredPixelEmf()) {}
     void brush(const QColor& color, int style, int hatch) override
     {
         file_.createBrush(1, color, style, hatch).selectObject(1).deleteObject(1);
@@ -207,8 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MetafileDrawing, RestoreDcBringsBackTheBrushOfSaveDc)
 {
-    const QByteArray wmf = WmfBuilder::placeable(QRect(0, 0, 100, 100), 96)
-                               .setWindow({0, 0}, {100, 100})
+    const QByteArray wmf = hundredUnitWmf()
                                .createBrush(Red).selectObject(0)
                                .saveDc()
                                .createBrush(Blue).selectObject(1)
@@ -218,11 +216,6 @@ TEST(MetafileDrawing, RestoreDcBringsBackTheBrushOfSaveDc)
     const QImage image = metafile::renderMetafile(wmf, QSize(100, 100), nullptr);
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(isNear(image.pixel(50, 50), Red));
-}
-
-EmfBuilder hundredPixelEmf()
-{
-    return EmfBuilder(QRect(0, 0, 100, 100), QRect(0, 0, 1000, 1000), QSize(1000, 1000), QSize(100, 100));
 }
 
 TEST(MetafileDrawing, EmfPathIsFilledWithTheBrush)

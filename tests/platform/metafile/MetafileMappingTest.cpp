@@ -24,12 +24,6 @@ QByteArray twipsWmf(QPoint windowOrigin, QSize windowExtent, QRect redArea)
         .finish();
 }
 
-// An EMF whose reference device has 10 pixels per millimetre and a 100-pixel square frame.
-EmfBuilder squareEmf()
-{
-    return EmfBuilder(QRect(0, 0, 100, 100), QRect(0, 0, 1000, 1000), QSize(1000, 1000), QSize(100, 100));
-}
-
 QByteArray redRectangleIn(EmfBuilder file, QRect area)
 {
     return file.createPen(1, Red, 0, 5).selectObject(1)
@@ -77,17 +71,18 @@ QList<MappingCase> mappingCases()
              .finish(),
          {}, {300, 150}, {{{225, 75}, Red}, {{75, 75}, White}}},
         {"EmfAnisotropicWindowOntoViewport",
-         redRectangleIn(squareEmf().setMapMode(MM_ANISOTROPIC).setWindowExt({1000, 1000}).setViewportExt({100, 100}),
-                        QRect(0, 0, 500, 500)),
+         redRectangleIn(
+             hundredPixelEmf().setMapMode(MM_ANISOTROPIC).setWindowExt({1000, 1000}).setViewportExt({100, 100}),
+             QRect(0, 0, 500, 500)),
          {200, 200}, {200, 200}, topLeftQuarter},
         {"EmfLowMetricModeTurnsTheYAxisUp",
-         redRectangleIn(squareEmf().setMapMode(MM_LOMETRIC), QRect(0, -50, 50, 50)),
+         redRectangleIn(hundredPixelEmf().setMapMode(MM_LOMETRIC), QRect(0, -50, 50, 50)),
          {200, 200}, {200, 200}, topLeftQuarter},
         {"EmfWorldTransformScales",
-         redRectangleIn(squareEmf().setWorldTransform(QTransform::fromScale(0.5, 0.5)), QRect(0, 0, 100, 100)),
+         redRectangleIn(hundredPixelEmf().setWorldTransform(QTransform::fromScale(0.5, 0.5)), QRect(0, 0, 100, 100)),
          {200, 200}, {200, 200}, topLeftQuarter},
         {"EmfWorldTransformMoves",
-         redRectangleIn(squareEmf().setWorldTransform(QTransform::fromTranslate(50, 50)), QRect(0, 0, 50, 50)),
+         redRectangleIn(hundredPixelEmf().setWorldTransform(QTransform::fromTranslate(50, 50)), QRect(0, 0, 50, 50)),
          {200, 200}, {200, 200}, {{{150, 150}, Red}, {{50, 50}, White}, {{150, 50}, White}}},
         {"EmfTargetKeepsTheAspectRatio",
          redRectangleIn(EmfBuilder(QRect(0, 0, 200, 100), QRect(0, 0, 2000, 1000), QSize(1000, 1000), QSize(100, 100)),

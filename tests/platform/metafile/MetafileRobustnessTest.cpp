@@ -89,7 +89,7 @@ QByteArray sampleEmf()
     QByteArray alphaRows;
     for (int i = 0; i < 4; ++i)
         alphaRows += Bytes().u8(128).u8(0).u8(0).u8(128).data();
-    return EmfBuilder(QRect(0, 0, 100, 100), QRect(0, 0, 1000, 1000), QSize(1000, 1000), QSize(100, 100))
+    return hundredPixelEmf()
         .createPen(1, Blue, 3).selectObject(1)
         .createBrush(2, Red).selectObject(2)
         .createFont(3, -12, "DejaVu Sans").selectObject(3)
@@ -273,12 +273,11 @@ TEST_P(MetafileHostileRecord, IsSkippedOrEndsPlayback)
     const HostileCase& c = GetParam();
     QByteArray file;
     if (c.wmf) {
-        WmfBuilder wmf = WmfBuilder::placeable(QRect(0, 0, 100, 100), 96);
-        wmf.setWindow({0, 0}, {100, 100});
+        WmfBuilder wmf = hundredUnitWmf();
         c.wmf(wmf);
         file = wmf.createBrush(Red).selectObject(0).rectangle(20, 20, 80, 80).finish();
     } else {
-        EmfBuilder emf(QRect(0, 0, 100, 100), QRect(0, 0, 1000, 1000), QSize(1000, 1000), QSize(100, 100));
+        EmfBuilder emf = hundredPixelEmf();
         c.emf(emf);
         file = emf.createBrush(1, Red).selectObject(1).rectangle(20, 20, 80, 80).finish();
     }
