@@ -47,6 +47,15 @@ protected:
         return texts;
     }
 
+    // No slides left: the saver picture is see-through and the preview blank and hidden.
+    void expectNoSlidesShown()
+    {
+        EXPECT_EQ(form().lv->count(), 0);
+        EXPECT_TRUE(form().im->transparent());
+        EXPECT_TRUE(form().effectimage->picture().isNull());
+        EXPECT_FALSE(form().slidePreviewPanel->property("showing").toBool());
+    }
+
     bool run(void (TForm1::*handler)()) { return platform::runHandler("test", [&] { (form().*handler)(); }); }
 
     QList<platform::ShellRequest> shellRequests;
@@ -113,10 +122,7 @@ TEST_F(SlideAndMusicLists, DeletingSlidesKeepsTheSaverPictureInStep)
     EXPECT_EQ(form().lv->count(), 1);
     form().lv->setCurrentRow(0);
     form().SeSkinButton8Click();
-    EXPECT_EQ(form().lv->count(), 0);
-    EXPECT_TRUE(form().im->transparent());
-    EXPECT_TRUE(form().effectimage->picture().isNull());
-    EXPECT_FALSE(form().slidePreviewPanel->property("showing").toBool());
+    expectNoSlidesShown();
 }
 
 TEST_F(SlideAndMusicLists, ClearSlidesEmptiesListAndPreview)
@@ -126,10 +132,7 @@ TEST_F(SlideAndMusicLists, ClearSlidesEmptiesListAndPreview)
     form().lvClick();
     EXPECT_TRUE(form().slidePreviewPanel->property("showing").toBool());
     form().SeSkinButton9Click();
-    EXPECT_EQ(form().lv->count(), 0);
-    EXPECT_TRUE(form().im->transparent());
-    EXPECT_TRUE(form().effectimage->picture().isNull());
-    EXPECT_FALSE(form().slidePreviewPanel->property("showing").toBool());
+    expectNoSlidesShown();
 }
 
 TEST_F(SlideAndMusicLists, PreviewClicksWalkThroughTheTransitionsInListOrder)

@@ -23,14 +23,10 @@ constexpr uint64_t ColumnBandSeed = 0x4C756D6172710003ull;
 constexpr uint64_t WindLeftSeed = 0x4C756D6172710004ull;
 constexpr uint64_t WindRightSeed = 0x4C756D6172710005ull;
 
-int stripe(const Scene& scene) { return 4 * scene.blockSize; }
-
 // Two-pass effects: the first half of the progress draws the even stripes or
 // cells, the second half the odd ones.
 double firstPass(double p) { return std::clamp(2 * p, 0.0, 1.0); }
 double secondPass(double p) { return std::clamp(2 * p - 1, 0.0, 1.0); }
-
-int cellsAlong(int length, int cell) { return (length + cell - 1) / cell; }
 
 const std::vector<uint32_t>& ranks(const Scene& scene, CacheKind kind, int count, uint64_t seed)
 {
@@ -39,19 +35,13 @@ const std::vector<uint32_t>& ranks(const Scene& scene, CacheKind kind, int count
     });
 }
 
-// How many of `count` ranked cells show at this progress.
-uint32_t shownCount(const Scene& scene, int count)
-{
-    return static_cast<uint32_t>(std::lround(scene.progress * count));
-}
-
 } // namespace
 
 // Slats (horizontal for dy, vertical for dx) of one stripe, each wiped from
 // its top or left edge at the same time.
 void blinds(const Scene& scene, const Params& params)
 {
-    const int slat = stripe(scene);
+    const int slat = scene.stripe();
     const int shown = portion(slat, scene.progress);
     if (params.dy != 0) {
         revealSpans(scene, [&](int y, SpanList& spans) {
@@ -72,7 +62,7 @@ void blinds(const Scene& scene, const Params& params)
 // ones, skipped the first time, from the right.
 void skipHorizontal(const Scene& scene, const Params&)
 {
-    const int strip = stripe(scene);
+    const int strip = scene.stripe();
     const int even = portion(scene.width(), firstPass(scene.progress));
     const int odd = portion(scene.width(), secondPass(scene.progress));
     revealSpans(scene, [&](int y, SpanList& spans) {
@@ -86,7 +76,7 @@ void skipHorizontal(const Scene& scene, const Params&)
 // Vertical strips: the even ones are wiped in from the top, then the odd ones from the bottom.
 void skipVertical(const Scene& scene, const Params&)
 {
-    const int strip = stripe(scene);
+    const int strip = scene.stripe();
     const int even = portion(scene.height(), firstPass(scene.progress));
     const int odd = portion(scene.height(), secondPass(scene.progress));
     revealSpans(scene, [&](int y, SpanList& spans) {
@@ -102,7 +92,7 @@ void skipVertical(const Scene& scene, const Params&)
 // wipe in from their left edge, then the odd ones.
 void skipRectangles(const Scene& scene, const Params&)
 {
-    const int cellH = stripe(scene);
+    const int cellH = scene.stripe();
     const int cellW = 2 * cellH;
     const int even = portion(cellW, firstPass(scene.progress));
     const int odd = portion(cellW, secondPass(scene.progress));
@@ -117,7 +107,7 @@ void skipRectangles(const Scene& scene, const Params&)
 // bottom right, then the odd ones.
 void skipDiagonals(const Scene& scene, const Params&)
 {
-    const int width = stripe(scene);
+    const int width = scene.stripe();
     const int period = 2 * width;
     const int even = portion(width, firstPass(scene.progress));
     const int odd = portion(width, secondPass(scene.progress));
@@ -133,7 +123,7 @@ void skipDiagonals(const Scene& scene, const Params&)
 // from the top-left corner, then the odd ones in the same order.
 void skipDiagonalSquares(const Scene& scene, const Params&)
 {
-    const int cell = stripe(scene);
+    const int cell = scene.stripe();
     const int diagonals = cellsAlong(scene.width(), cell) + cellsAlong(scene.height(), cell) - 1;
     const double evenReach = firstPass(scene.progress) * diagonals;
     const double oddReach = secondPass(scene.progress) * diagonals;
@@ -155,7 +145,7 @@ void dissolve(const Scene& scene, const Params&)
     const int across = cellsAlong(scene.width(), block);
     const int down = cellsAlong(scene.height(), block);
     const std::vector<uint32_t>& rank = ranks(scene, DissolveRanks, across * down, DissolveSeed);
-    const uint32_t shown = shownCount(scene, across * down);
+    const uint32_t shown = shownCount(across * down, scene.progress);
     std::vector<uint32_t> masks(static_cast<size_t>(scene.width()));
     for (int j = 0; j < down; ++j) {
         const uint32_t* rowRanks = rank.data() + static_cast<size_t>(j) * static_cast<size_t>(across);
@@ -175,14 +165,14 @@ void dissolveBands(const Scene& scene, const Params& params)
     if (params.dy != 0) {
         const int count = cellsAlong(scene.height(), band);
         const std::vector<uint32_t>& rank = ranks(scene, RowBandRanks, count, RowBandSeed);
-        const uint32_t shown = shownCount(scene, count);
+        const uint32_t shown = shownCount(count, scene.progress);
         for (int y = 0; y < scene.height(); ++y)
             copyRow(scene, y, rank[static_cast<size_t>(y / band)] < shown ? Source::To : Source::From);
         return;
     }
     const int count = cellsAlong(scene.width(), band);
     const std::vector<uint32_t>& rank = ranks(scene, ColumnBandRanks, count, ColumnBandSeed);
-    const uint32_t shown = shownCount(scene, count);
+    const uint32_t shown = shownCount(count, scene.progress);
     std::vector<uint32_t> masks(static_cast<size_t>(scene.width()));
     for (int x = 0; x < scene.width(); ++x)
         masks[static_cast<size_t>(x)] = rank[static_cast<size_t>(x / band)] < shown ? ~0u : 0u;
@@ -238,6 +228,15 @@ double pourShare(double p, double position)
     return std::clamp(p * (1 + PourLag) - PourLag * pourWave(position), 0.0, 1.0);
 }
 
+// How far along `along` pixels the stream holding pixel `at` of the `across`
+// pixels of the front has poured.
+int pourReach(const Scene& scene, int at, int across, int along)
+{
+    const int stream = at / scene.blockSize;
+    const double centre = (stream * scene.blockSize + 0.5 * scene.blockSize) / across;
+    return portion(along, pourShare(scene.progress, centre));
+}
+
 // Pours down or up: each stream of one effect size shows rows begin..end.
 void pourAcrossColumns(const Scene& scene, bool down)
 {
@@ -245,9 +244,7 @@ void pourAcrossColumns(const Scene& scene, bool down)
     const int h = scene.height();
     std::vector<int> begin(static_cast<size_t>(w)), end(static_cast<size_t>(w));
     for (int x = 0; x < w; ++x) {
-        const int stream = x / scene.blockSize;
-        const double centre = (stream * scene.blockSize + 0.5 * scene.blockSize) / w;
-        const int reach = portion(h, pourShare(scene.progress, centre));
+        const int reach = pourReach(scene, x, w, h);
         begin[static_cast<size_t>(x)] = down ? 0 : h - reach;
         end[static_cast<size_t>(x)] = down ? reach : h;
     }
@@ -279,9 +276,7 @@ void pour(const Scene& scene, const Params& params)
         return;
     }
     revealSpans(scene, [&](int y, SpanList& spans) {
-        const int stream = y / scene.blockSize;
-        const double centre = (stream * scene.blockSize + 0.5 * scene.blockSize) / scene.height();
-        const int reach = portion(scene.width(), pourShare(scene.progress, centre));
+        const int reach = pourReach(scene, y, scene.height(), scene.width());
         if (params.dx > 0)
             spans.add(0, reach);
         else

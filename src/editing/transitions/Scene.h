@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -36,6 +37,8 @@ struct Scene {
     int blockSize = 8;
     EffectCache* cache = nullptr;
 
+    // Blinds, skips, saw teeth and spiral squares measure four effect sizes.
+    int stripe() const { return 4 * blockSize; }
     int width() const { return out.width; }
     int height() const { return out.height; }
     Rect whole() const { return {0, 0, out.width, out.height}; }
@@ -53,6 +56,12 @@ struct Params {
 
 // The whole pixels that a share `t` (0..1) of `length` makes, rounded.
 int portion(int length, double t);
+
+// How many cells of `cell` pixels cover `length`, the last one cut short.
+inline int cellsAlong(int length, int cell) { return (length + cell - 1) / cell; }
+
+// How many of `count` ranked cells show at share `t`.
+inline uint32_t shownCount(int count, double t) { return static_cast<uint32_t>(std::lround(t * count)); }
 
 // A w x h rectangle placed by anchors counted in halves of the free room:
 // 0 at the left or top, 1 centred, 2 at the right or bottom. Whole-number

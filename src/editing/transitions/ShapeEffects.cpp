@@ -207,7 +207,7 @@ void shape(const Scene& scene, const Params& params)
 // down until it fills the frame.
 void sawtooth(const Scene& scene, const Params&)
 {
-    const int tooth = 4 * scene.blockSize;
+    const int tooth = scene.stripe();
     const double half = scene.height() / 2.0;
     const double reach = scene.progress * (half + tooth) - tooth;
     revealSpans(scene, [&](int y, SpanList& spans) {
@@ -259,15 +259,15 @@ std::vector<uint32_t> spiralRanks(int across, int down, int cell, int width, int
 // clockwise (variant 0) or anticlockwise (variant 1).
 void spiral(const Scene& scene, const Params& params)
 {
-    const int cell = 4 * scene.blockSize;
-    const int across = (scene.width() + cell - 1) / cell;
-    const int down = (scene.height() + cell - 1) / cell;
+    const int cell = scene.stripe();
+    const int across = cellsAlong(scene.width(), cell);
+    const int down = cellsAlong(scene.height(), cell);
     const bool clockwise = params.variant == 0;
     const std::vector<uint32_t>& rank =
         scene.cache->table({SpiralRanks + params.variant, scene.width(), scene.height(), cell}, [&] {
             return spiralRanks(across, down, cell, scene.width(), scene.height(), clockwise);
         });
-    const auto shown = static_cast<uint32_t>(std::lround(scene.progress * across * down));
+    const uint32_t shown = shownCount(across * down, scene.progress);
     revealSpans(scene, [&](int y, SpanList& spans) {
         const uint32_t* rowRanks = rank.data() + static_cast<size_t>(y / cell) * static_cast<size_t>(across);
         for (int i = 0; i < across; ++i)

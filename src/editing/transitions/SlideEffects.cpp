@@ -9,6 +9,20 @@ namespace {
 int travelX(const Scene& scene, const Params& params) { return params.dx * portion(scene.width(), scene.progress); }
 int travelY(const Scene& scene, const Params& params) { return params.dy * portion(scene.height(), scene.progress); }
 
+// An axis of `length` pixels split at the centre line into halves h1 and h2
+// (the first takes the smaller half of an odd length), of which n1 and n2
+// pixels have travelled at share `t`.
+struct Halves {
+    int length, h1, h2, n1, n2;
+};
+
+Halves splitAtCentre(int length, double t)
+{
+    const int h1 = length / 2;
+    const int h2 = length - h1;
+    return {length, h1, h2, portion(h1, t), portion(h2, t)};
+}
+
 // The frame cut across the axis a centred effect works on: rows a..b for a
 // horizontal band (the effect moves up and down), columns a..b for a vertical one.
 struct CentreAxis {
@@ -64,11 +78,7 @@ void uncover(const Scene& scene, const Params& params)
 void coverCentre(const Scene& scene, const Params& params)
 {
     const CentreAxis axis{scene, params.dy != 0};
-    const int length = axis.length();
-    const int h1 = length / 2;
-    const int h2 = length - h1;
-    const int n1 = portion(h1, scene.progress);
-    const int n2 = portion(h2, scene.progress);
+    const auto [length, h1, h2, n1, n2] = splitAtCentre(axis.length(), scene.progress);
     LayerStack layers(scene);
     layers.whole(Source::From);
     if (params.outward) {
@@ -86,11 +96,7 @@ void coverCentre(const Scene& scene, const Params& params)
 void uncoverCentre(const Scene& scene, const Params& params)
 {
     const CentreAxis axis{scene, params.dy != 0};
-    const int length = axis.length();
-    const int h1 = length / 2;
-    const int h2 = length - h1;
-    const int n1 = portion(h1, scene.progress);
-    const int n2 = portion(h2, scene.progress);
+    const auto [length, h1, h2, n1, n2] = splitAtCentre(axis.length(), scene.progress);
     LayerStack layers(scene);
     layers.whole(Source::To);
     if (params.outward) {
@@ -103,50 +109,31 @@ void uncoverCentre(const Scene& scene, const Params& params)
     layers.paint();
 }
 
-namespace {
-
-// The frame's quadrants: the left and top ones take the smaller half of an odd length.
-struct Quadrants {
-    int w1, w2, h1, h2, width, height;
-
-    explicit Quadrants(const Scene& scene)
-        : w1(scene.width() / 2), w2(scene.width() - w1), h1(scene.height() / 2), h2(scene.height() - h1),
-          width(scene.width()), height(scene.height())
-    {
-    }
-};
-
-} // namespace
-
 // The new picture's four quadrants slide in from the four corners.
 void quadCover(const Scene& scene, const Params&)
 {
-    const Quadrants q(scene);
-    const double p = scene.progress;
-    const int x1 = portion(q.w1, p), x2 = portion(q.w2, p);
-    const int y1 = portion(q.h1, p), y2 = portion(q.h2, p);
+    const auto [width, w1, w2, x1, x2] = splitAtCentre(scene.width(), scene.progress);
+    const auto [height, h1, h2, y1, y2] = splitAtCentre(scene.height(), scene.progress);
     LayerStack layers(scene);
     layers.whole(Source::From);
-    layers.shifted(Source::To, {0, 0, x1, y1}, x1 - q.w1, y1 - q.h1);
-    layers.shifted(Source::To, {q.width - x2, 0, q.width, y1}, q.w2 - x2, y1 - q.h1);
-    layers.shifted(Source::To, {0, q.height - y2, x1, q.height}, x1 - q.w1, q.h2 - y2);
-    layers.shifted(Source::To, {q.width - x2, q.height - y2, q.width, q.height}, q.w2 - x2, q.h2 - y2);
+    layers.shifted(Source::To, {0, 0, x1, y1}, x1 - w1, y1 - h1);
+    layers.shifted(Source::To, {width - x2, 0, width, y1}, w2 - x2, y1 - h1);
+    layers.shifted(Source::To, {0, height - y2, x1, height}, x1 - w1, h2 - y2);
+    layers.shifted(Source::To, {width - x2, height - y2, width, height}, w2 - x2, h2 - y2);
     layers.paint();
 }
 
 // The old picture's four quadrants slide out to the four corners.
 void quadUncover(const Scene& scene, const Params&)
 {
-    const Quadrants q(scene);
-    const double p = scene.progress;
-    const int x1 = portion(q.w1, p), x2 = portion(q.w2, p);
-    const int y1 = portion(q.h1, p), y2 = portion(q.h2, p);
+    const auto [width, w1, w2, x1, x2] = splitAtCentre(scene.width(), scene.progress);
+    const auto [height, h1, h2, y1, y2] = splitAtCentre(scene.height(), scene.progress);
     LayerStack layers(scene);
     layers.whole(Source::To);
-    layers.shifted(Source::From, {0, 0, q.w1 - x1, q.h1 - y1}, -x1, -y1);
-    layers.shifted(Source::From, {q.w1 + x2, 0, q.width, q.h1 - y1}, x2, -y1);
-    layers.shifted(Source::From, {0, q.h1 + y2, q.w1 - x1, q.height}, -x1, y2);
-    layers.shifted(Source::From, {q.w1 + x2, q.h1 + y2, q.width, q.height}, x2, y2);
+    layers.shifted(Source::From, {0, 0, w1 - x1, h1 - y1}, -x1, -y1);
+    layers.shifted(Source::From, {w1 + x2, 0, width, h1 - y1}, x2, -y1);
+    layers.shifted(Source::From, {0, h1 + y2, w1 - x1, height}, -x1, y2);
+    layers.shifted(Source::From, {w1 + x2, h1 + y2, width, height}, x2, y2);
     layers.paint();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include "editing/EffectTable.h"
 #include "editing/transitions/EffectCache.h"
 #include "editing/transitions/Families.h"
 
@@ -183,11 +184,9 @@ constexpr bool numberedInOrder()
 }
 static_assert(numberedInOrder(), "the effect list must be indexed by effect number");
 
-constexpr int NoneNumber = 130;
-
 const Effect& effectFor(int number)
 {
-    return Effects[static_cast<size_t>(number >= 0 && number < EffectCount ? number : NoneNumber)];
+    return Effects[static_cast<size_t>(number >= 0 && number < EffectCount ? number : effects::NoneEffectNumber)];
 }
 
 bool isUsable(const FrameView& f)
