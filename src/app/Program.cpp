@@ -1,11 +1,5 @@
 #include "app/Program.h"
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QPointer>
-#include <QScreen>
-#include <QTimer>
-
 #include "editing/Tlistform.h"
 #include "platform/HandlerGuard.h"
 #include "saver/TScreenSaver.h"
@@ -19,7 +13,7 @@
 #include "scene3d/TResForm.h"
 #include "scene3d/TScEdit.h"
 
-// Destroyed in the reverse order of creation.
+// Declared in the order of creation, so the members are destroyed in reverse.
 struct Program::Owned {
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<Tlistform> listform;
@@ -36,11 +30,10 @@ struct Program::Owned {
 namespace {
 
 template <typename T>
-T* keep(std::unique_ptr<T>& owner, T* window, T*& registry)
+void keep(std::unique_ptr<T>& owner, T* window, T*& registry)
 {
     owner.reset(window);
     registry = window;
-    return window;
 }
 
 } // namespace
@@ -64,20 +57,7 @@ Program::Program(RunContext context) : context_(std::move(context)), owned_(std:
     keep(o.ScEdit, new TScEdit(), w.ScEdit);
 }
 
-Program::~Program()
-{
-    Owned& o = *owned_;
-    o.ScEdit.reset();
-    o.ResForm.reset();
-    o.videoform.reset();
-    o.Formflash.reset();
-    o.Form10.reset();
-    o.vi.reset();
-    o.Form9.reset();
-    o.Form2.reset();
-    o.listform.reset();
-    o.Form1.reset();
-}
+Program::~Program() = default; // Owned ends its windows in the reverse order of creation
 
 void Program::prepareMainWindow()
 {

@@ -2,10 +2,9 @@
 
 #include <memory>
 
-class QWidget;
-
-
 #include "app/RunContext.h"
+
+class QWidget;
 
 // The running program: its windows, created at start in a fixed order and
 // alive until it ends, and the run mode they were prepared for.
@@ -24,10 +23,8 @@ public:
 private:
     void prepareMainWindow();
 
-
     RunContext context_;
     ProgramWindows windows_;
     struct Owned;
     std::unique_ptr<Owned> owned_;
-
 };

@@ -19,14 +19,19 @@ VideoProbe& videoProbe()
     return probe;
 }
 
-// The path and its size line; stops after the path when the size cannot be read.
-QString pathAndSize(const QString& path, bool* sizeRead)
+// The path, its size line, then the facts the probe reads; as far as they can be read.
+template <typename Probe, typename Describe>
+QString buildMemoText(const QString& path, const Probe& probe, Describe describe)
 {
     const QFileInfo info(path);
-    *sizeRead = info.isFile();
-    if (!*sizeRead)
+    if (!info.isFile())
         return path;
-    return path + QStringLiteral("\r\nFile size: ") + QString::number(kilobytes(info.size())) + QStringLiteral(" Kb.");
+    QString text = path + QStringLiteral("\r\nFile size: ") + QString::number(kilobytes(info.size())) +
+                   QStringLiteral(" Kb.");
+    if (probe)
+        if (const auto facts = probe(path))
+            text += describe(*facts);
+    return text;
 }
 
 } // namespace
@@ -48,26 +53,18 @@ void setProbes(FlashProbe flash, VideoProbe video)
 
 QString flashMemoText(const QString& path)
 {
-    bool sizeRead = false;
-    QString text = pathAndSize(path, &sizeRead);
-    if (!sizeRead || !flashProbe())
-        return text;
-    if (const std::optional<FlashFacts> facts = flashProbe()(path))
-        text += QStringLiteral("\r\nFrames number: ") + QString::number(facts->totalFrames) +
-                QStringLiteral("\r\nFlash version: ") + QString::number(facts->flashVersion);
-    return text;
+    return buildMemoText(path, flashProbe(), [](const FlashFacts& facts) {
+        return QStringLiteral("\r\nFrames number: ") + QString::number(facts.totalFrames) +
+               QStringLiteral("\r\nFlash version: ") + QString::number(facts.flashVersion);
+    });
 }
 
 QString videoMemoText(const QString& path)
 {
-    bool sizeRead = false;
-    QString text = pathAndSize(path, &sizeRead);
-    if (!sizeRead || !videoProbe())
-        return text;
-    if (const std::optional<VideoFacts> facts = videoProbe()(path))
-        text += QStringLiteral("\r\nFrames number: ") + QString::number(facts->length / 10) +
-                QStringLiteral("\r\nFile length: ") + QString::number(facts->length);
-    return text;
+    return buildMemoText(path, videoProbe(), [](const VideoFacts& facts) {
+        return QStringLiteral("\r\nFrames number: ") + QString::number(facts.length / 10) +
+               QStringLiteral("\r\nFile length: ") + QString::number(facts.length);
+    });
 }
 
 QString firstLine(const QString& memoText)

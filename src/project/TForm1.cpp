@@ -16,10 +16,8 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QToolButton>
 
 #include "editing/Tlistform.h"
-#include "platform/ColorComboBox.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PictureDecoders.h"
 #include "platform/Shell.h"
@@ -45,6 +43,18 @@ int wholeNumber(const QString& text)
         platform::fail(QStringLiteral("'%1' is not a whole number").arg(text));
     return *value;
 }
+
+// The warnings for a saver page without its medium, in page order: before a test, before publishing.
+const std::array<const char*, 4> kNothingToTest = {
+    "You have no slides in your project.\r\nPlease add pictures/photos to test screensaver",
+    "You have no textures in your project.\r\nPlease add pictures/photos to test screensaver",
+    "You have no shockwave file (swf) in your project.\r\nPlease open Flash Shockwave File to test screensaver",
+    "You have no video file in your project.\r\nPlease open a small video file to test screensaver"};
+const std::array<const char*, 4> kNothingToPublish = {
+    "You have no slides in your project.\r\nPlease add pictures/photos to make screensaver",
+    "You have no textures in your project.\r\nPlease add bmp pictures/photos to make screensaver",
+    "You have no shockwave file (swf) in your project.\r\nPlease open Flash Shockwave File to make screensaver",
+    "You have no video file (avi) in your project.\r\nPlease open a small video file to make screensaver"};
 
 } // namespace
 
@@ -88,29 +98,10 @@ TForm1::TForm1(const RunContext& context, const ProgramWindows& windows)
     connectListCommands();
     prefetch_ = std::make_unique<SlidePrefetch>();
     randomIndex = [](int n) { return int(QRandomGenerator::global()->bounded(n)); };
-    connect(Timer1, &QTimer::timeout, this, [this] { platform::runHandler("Timer1Timer", [&] { Timer1Timer(); }); });
     showPage(SlideShowPage);
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::connectReactions()
-{
-    connect(Edit1, &SpinEdit::textChanged, this, [this] { platform::runHandler("Edit1Change", [&] { Edit1Change(); }); });
-    connect(SeSkinEdit1, &SpinEdit::textChanged, this,
-            [this] { platform::runHandler("SeSkinEdit1Change", [&] { SeSkinEdit1Change(); }); });
-    connect(bsSkinColorComboBox1, &ColorComboBox::textChanged, this,
-            [this] { platform::runHandler("SeSkinComboBox1Change", [&] { SeSkinComboBox1Change(); }); });
-    connect(bsSkinCheckRadioBox1, &QCheckBox::toggled, this,
-            [this] { platform::runHandler("SeSkinCheckBox1Click", [&] { SeSkinCheckBox1Click(); }); });
-    connect(Edit3, &QLineEdit::textChanged, this, [this] { platform::runHandler("Edit3Change", [&] { Edit3Change(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] {
-        platform::runHandler("SpeedButton2Click", [&] {
-            if (windows_.listform)
-                windows_.listform->SpeedButton2Click();
-        });
-    });
-}
 
 // ---- pages ------------------------------------------------------------------------
 
@@ -177,61 +168,52 @@ void TForm1::setEffectCountText(const QString& text) { effects->setText(text); }
 
 void TForm1::mexitClick() { close(); }
 
+// A page counts as having its medium when its list has rows or its memo holds any text.
+bool TForm1::pageHasMedium(int page) const
+{
+    switch (page) {
+    case SlideShowPage: return lv->count() > 0;
+    case Scene3DPage: return textu->count() > 0;
+    case FlashPage: return !LMDMemo1->toPlainText().isEmpty();
+    case VideoPage: return !LMDMemo2->toPlainText().isEmpty();
+    default: return false;
+    }
+}
+
+// Warns and answers false unless the active page is a saver page holding its medium;
+// `missing` has the warning for each saver page.
+bool TForm1::activePageMakesSaver(const std::array<const char*, 4>& missing)
+{
+    const int page = activePage();
+    if (page < SlideShowPage || page > VideoPage) {
+        warn("Select screensaver mode at first");
+        return false;
+    }
+    if (!pageHasMedium(page)) {
+        warn(missing[page]);
+        return false;
+    }
+    return true;
+}
+
 void TForm1::Previewscreensaver1Click()
 {
     if (SeSkinMenuBar1)
         SeSkinMenuBar1->setFocus();
     stopMusicTest();
-    switch (activePage()) {
-    case SlideShowPage:
-        if (lv->count() == 0)
-            return warn("You have no slides in your project.\r\nPlease add pictures/photos to test screensaver");
+    if (!activePageMakesSaver(kNothingToTest))
+        return;
+    if (activePage() == SlideShowPage) {
         Timer1->start();
         windows_.Form2->showModal();
-        return;
-    case Scene3DPage:
-        if (textu->count() == 0)
-            return warn("You have no textures in your project.\r\nPlease add pictures/photos to test screensaver");
-        return;
-    case FlashPage:
-        if (LMDMemo1->toPlainText().isEmpty())
-            return warn("You have no shockwave file (swf) in your project.\r\n"
-                        "Please open Flash Shockwave File to test screensaver");
-        return;
-    case VideoPage:
-        if (LMDMemo2->toPlainText().isEmpty())
-            return warn("You have no video file in your project.\r\nPlease open a small video file to test screensaver");
-        return;
-    default:
-        return warn("Select screensaver mode at first");
     }
 }
 
 void TForm1::mbuildClick()
 {
     stopMusicTest();
-    switch (activePage()) {
-    case SlideShowPage:
-        if (lv->count() == 0)
-            return warn("You have no slides in your project.\r\nPlease add pictures/photos to make screensaver");
-        break;
-    case Scene3DPage:
-        if (textu->count() == 0)
-            return warn("You have no textures in your project.\r\nPlease add bmp pictures/photos to make screensaver");
-        break;
-    case FlashPage:
-        if (LMDMemo1->toPlainText().isEmpty())
-            return warn("You have no shockwave file (swf) in your project.\r\n"
-                        "Please open Flash Shockwave File to make screensaver");
-        break;
-    case VideoPage:
-        if (LMDMemo2->toPlainText().isEmpty())
-            return warn("You have no video file (avi) in your project.\r\nPlease open a small video file to make screensaver");
-        break;
-    default:
-        return warn("Select screensaver mode at first");
-    }
-    windows_.Form9->exec();
+    if (activePageMakesSaver(kNothingToPublish))
+        windows_.Form9->exec();
 }
 
 void TForm1::SceneEditorClick()

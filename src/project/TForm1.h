@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,6 +70,7 @@ public:
     // Pages
     void showPage(int index);
     int activePage() const;
+    bool pageHasMedium(int page) const;
     // Help menu
     void HelpContentClick();
     void SupportClick();
@@ -284,6 +286,7 @@ private:
     void refreshMediaFacts();
     void redrawSaverPicture();
     QString askProjectFileName();
+    bool activePageMakesSaver(const std::array<const char*, 4>& missing);
     void warn(const QString& text); // through the shared message box
 
     void showSlide(TransitionPicture* target);

@@ -1,4 +1,4 @@
-// The editor window's controls and where they sit. Client area 607 x 409.
+// The editor window's controls, where they sit and the handlers they run. Client area 607 x 409.
 #include "project/TForm1.h"
 
 #include <QButtonGroup>
@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "editing/Tlistform.h"
 #include "platform/ColorComboBox.h"
 #include "platform/HandlerGuard.h"
 #include "platform/SpinEdit.h"
@@ -94,6 +95,16 @@ QPlainTextEdit* makeMemo(QWidget* parent, const char* name, const QRect& place)
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setGeometry(place);
     return memo;
+}
+
+SpinEdit* makeSpinEdit(QWidget* parent, const char* name, projectlimits::SpinRange range, const QRect& place,
+                       const QString& text)
+{
+    auto* edit = new SpinEdit(range.minimum, range.maximum, range.step, parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(place);
+    edit->setText(text);
+    return edit;
 }
 
 } // namespace
@@ -223,17 +234,10 @@ void TForm1::buildSlideShowPage()
     bsSkinColorComboBox1->setText("clBlack");
 
     makeLabel(slideSettings, "Slide interval time:", QRect(10, 68, 93, 21));
-    const auto interval = projectlimits::SlideInterval;
-    Edit1 = new SpinEdit(interval.minimum, interval.maximum, interval.step, slideSettings);
-    Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(103, 68, 62, 21);
-    Edit1->setText("600");
+    Edit1 = makeSpinEdit(slideSettings, "Edit1", projectlimits::SlideInterval, QRect(103, 68, 62, 21), "600");
     makeLabel(slideSettings, "Effect duration:", QRect(172, 68, 76, 21));
-    const auto duration = projectlimits::EffectDuration;
-    SeSkinEdit1 = new SpinEdit(duration.minimum, duration.maximum, duration.step, slideSettings);
-    SeSkinEdit1->setObjectName("SeSkinEdit1");
-    SeSkinEdit1->setGeometry(246, 68, 58, 21);
-    SeSkinEdit1->setText("1500");
+    SeSkinEdit1 =
+        makeSpinEdit(slideSettings, "SeSkinEdit1", projectlimits::EffectDuration, QRect(246, 68, 58, 21), "1500");
 
     makeLabel(slideSettings, "Transition effects:", QRect(10, 96, 93, 21));
     effects = new QLineEdit(slideSettings);
@@ -280,11 +284,8 @@ void TForm1::buildScene3DPage()
     makeLabel(group, "Screen resolution:", QRect(10, 40, 98, 21));
     SeSkinComboBox1 = makeChoiceBox(group, "SeSkinComboBox1", screenModeNames(), QRect(110, 40, 194, 21));
     makeLabel(group, "Transitions speed:", QRect(10, 68, 98, 21));
-    const auto speed = projectlimits::TransitionsSpeed;
-    bsSkinSpinEdit1 = new SpinEdit(speed.minimum, speed.maximum, speed.step, group);
-    bsSkinSpinEdit1->setObjectName("bsSkinSpinEdit1");
-    bsSkinSpinEdit1->setGeometry(110, 68, 70, 21);
-    bsSkinSpinEdit1->setText("30");
+    bsSkinSpinEdit1 =
+        makeSpinEdit(group, "bsSkinSpinEdit1", projectlimits::TransitionsSpeed, QRect(110, 68, 70, 21), "30");
     makeLabel(group, "inch per second", QRect(186, 68, 110, 21));
     makeLabel(group, "Screensaver scene", QRect(10, 96, 98, 21));
     bsSkinComboBox2 = makeChoiceBox(group, "bsSkinComboBox2", sceneNames(), QRect(110, 96, 194, 21));
@@ -400,4 +401,21 @@ void TForm1::buildSaverSurfaces()
     Timer6->setInterval(20);
     vid = new MediaPlayer(this);
     vid->setObjectName("vid");
+}
+
+void TForm1::connectReactions()
+{
+    onSignal(Edit1, &SpinEdit::textChanged, this, "Edit1Change", &TForm1::Edit1Change);
+    onSignal(SeSkinEdit1, &SpinEdit::textChanged, this, "SeSkinEdit1Change", &TForm1::SeSkinEdit1Change);
+    onSignal(bsSkinColorComboBox1, &ColorComboBox::textChanged, this, "SeSkinComboBox1Change",
+             &TForm1::SeSkinComboBox1Change);
+    onSignal(bsSkinCheckRadioBox1, &QCheckBox::toggled, this, "SeSkinCheckBox1Click", &TForm1::SeSkinCheckBox1Click);
+    onSignal(Edit3, &QLineEdit::textChanged, this, "Edit3Change", &TForm1::Edit3Change);
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] {
+        platform::runHandler("SpeedButton2Click", [&] {
+            if (windows_.listform)
+                windows_.listform->SpeedButton2Click();
+        });
+    });
+    onSignal(Timer1, &QTimer::timeout, this, "Timer1Timer", &TForm1::Timer1Timer);
 }

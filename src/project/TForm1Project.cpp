@@ -49,10 +49,8 @@ void setChoice(QComboBox* box, int index)
         box->setCurrentIndex(index);
 }
 
-QString memoText(const QPlainTextEdit* memo)
-{
-    return memo->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
-}
+// The memo's first line: the medium's path, the only part the project keeps.
+QString mediaPath(const QPlainTextEdit* memo) { return mediafacts::firstLine(memo->toPlainText()); }
 
 void setMemoText(QPlainTextEdit* memo, const QString& text)
 {
@@ -84,11 +82,11 @@ Project TForm1::project() const
     p.ResolutionIndex = SeSkinComboBox1->currentIndex();
     p.TransitionsSpeed = bsSkinSpinEdit1->text();
     p.SceneIndex = bsSkinComboBox2->currentIndex();
-    p.SwfPath = mediafacts::firstLine(memoText(LMDMemo1));
+    p.SwfPath = mediaPath(LMDMemo1);
     p.FlashRestart = bsSkinCheckRadioBox4->isChecked();
     p.FlashPopupMenu = bsSkinCheckRadioBox5->isChecked();
     p.FlashQuality = bsSkinComboBox3->currentIndex();
-    p.VideoPath = mediafacts::firstLine(memoText(LMDMemo2));
+    p.VideoPath = mediaPath(LMDMemo2);
     p.VideoRestart = bsSkinCheckRadioBox6->isChecked();
     return p;
 }
@@ -112,12 +110,12 @@ void TForm1::applyProject(const Project& p)
     setChoice(SeSkinComboBox1, p.ResolutionIndex);
     bsSkinSpinEdit1->setText(p.TransitionsSpeed);
     setChoice(bsSkinComboBox2, p.SceneIndex);
-    if (mediafacts::firstLine(memoText(LMDMemo1)) != p.SwfPath)
+    if (mediaPath(LMDMemo1) != p.SwfPath)
         setMemoText(LMDMemo1, p.SwfPath);
     bsSkinCheckRadioBox4->setChecked(p.FlashRestart);
     bsSkinCheckRadioBox5->setChecked(p.FlashPopupMenu);
     setChoice(bsSkinComboBox3, p.FlashQuality);
-    if (mediafacts::firstLine(memoText(LMDMemo2)) != p.VideoPath)
+    if (mediaPath(LMDMemo2) != p.VideoPath)
         setMemoText(LMDMemo2, p.VideoPath);
     bsSkinCheckRadioBox6->setChecked(p.VideoRestart);
 }
@@ -209,10 +207,10 @@ void TForm1::refreshMediaFacts()
 {
     if (!context_.editorStartedPlainly())
         return;
-    const QString swf = mediafacts::firstLine(memoText(LMDMemo1));
+    const QString swf = mediaPath(LMDMemo1);
     if (!swf.isEmpty() && QFileInfo(swf).isFile())
         setMemoText(LMDMemo1, mediafacts::flashMemoText(swf));
-    const QString video = mediafacts::firstLine(memoText(LMDMemo2));
+    const QString video = mediaPath(LMDMemo2);
     if (!video.isEmpty() && QFileInfo(video).isFile())
         setMemoText(LMDMemo2, mediafacts::videoMemoText(video));
 }
@@ -230,12 +228,8 @@ QString TForm1::askProjectFileName()
 
 void TForm1::msaveClick()
 {
-    if (ProjectPath.isEmpty()) {
-        const QString name = askProjectFileName();
-        if (name.isEmpty())
-            return;
-        ProjectPath = name;
-    }
+    if (ProjectPath.isEmpty())
+        return msaveasClick();
     writeProject(ProjectPath);
     setWindowTitle(SetTitleFromPath(ProjectPath, QDir::separator()));
 }
