@@ -13,9 +13,7 @@ void MusicPlaylist::start(const QStringList& tracks, bool restart)
     if (tracks_.isEmpty())
         return;
     index_ = 0;
-    setStepping(true);
-    if (!restart_ && tracks_.size() == 1)
-        setStepping(false);
+    setStepping(restart_ || !isLastTrack()); // a single track without restart plays once
     playTrack();
 }
 

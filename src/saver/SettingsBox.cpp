@@ -1,10 +1,8 @@
 // The settings box of an installed saver: the descriptor's author data and
 // the three options the person who installed it may change.
-#include <cfenv>
 #include <cmath>
 
 #include <QApplication>
-#include "platform/TransitionPicture.h"
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
@@ -17,6 +15,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/Shell.h"
+#include "platform/TransitionPicture.h"
 #include "platform/Widgets.h"
 #include "project/TForm1.h"
 #include "publish/SaverDescriptor.h"

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include "editing/EffectTable.h"
 #include "platform/TransitionPicture.h"
+#include "support/EventWait.h"
 
 namespace {
 
@@ -14,13 +13,6 @@ QImage filled(QColor color)
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(color);
     return image;
-}
-
-void runEventsFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 TEST(TransitionPicture, LoadingMovesTheSelectionIndexOnAndPlaysThatRowsEffect)

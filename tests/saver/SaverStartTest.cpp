@@ -2,7 +2,6 @@
 
 #include <QCursor>
 #include <QDir>
-#include <QListWidget>
 #include <QTimer>
 
 #include "platform/HandlerGuard.h"
@@ -29,31 +28,30 @@ protected:
         WriteProjectFile(saverFolder() + "/info.dat", project);
     }
 
-    QString slide(const QString& name, QColor color)
+    // A one-colour picture at `path`.
+    static void writePicture(const QString& path, QColor color)
     {
         QImage image(16, 16, QImage::Format_RGB32);
         image.fill(color);
-        image.save(saverFolder() + "/" + name, "PNG");
-        return saverFolder() + "/" + name;
+        image.save(path, "PNG");
     }
 
     Project slideShow()
     {
         QDir().mkpath(saverFolder());
-        slide("a.png", Qt::red);
-        slide("b.png", Qt::green);
-        slide("c.png", Qt::blue);
+        writePicture(saverFolder() + "/a.png", Qt::red);
+        writePicture(saverFolder() + "/b.png", Qt::green);
+        writePicture(saverFolder() + "/c.png", Qt::blue);
         Project p;
         p.Slides = {"d:\\photos\\2004\\a.png", "/home/ann/b.png", "c.png"};
         return p;
     }
 
-    QStringList entries(const QListWidget* list)
+    // The colour of the saver picture after one slide tick.
+    QColor tick()
     {
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i)
-            texts << list->item(i)->text();
-        return texts;
+        platform::runHandler("Timer1Timer", [&] { form().Timer1Timer(); });
+        return form().im->picture().pixelColor(0, 0);
     }
 };
 
@@ -66,8 +64,8 @@ TEST_F(SaverStart, ReadsTheDescriptorAndRepointsTheMediaToTheSaverFolder)
     EXPECT_TRUE(form().DescriptorRead);
     EXPECT_EQ(form().activePage(), TForm1::SlideShowPage); // an unknown kind plays as a slide show
     const QString f = saverFolder() + QDir::separator();
-    EXPECT_EQ(entries(form().lv), (QStringList{f + "a.png", f + "b.png", f + "c.png"}));
-    EXPECT_EQ(entries(form().mu), QStringList{f + "Tune.mid"});
+    EXPECT_EQ(form().project().Slides, (QStringList{f + "a.png", f + "b.png", f + "c.png"}));
+    EXPECT_EQ(form().project().Music, QStringList{f + "Tune.mid"});
     EXPECT_TRUE(form().Timer1->isActive());
     EXPECT_TRUE(form().isFullScreen());
 }
@@ -87,10 +85,6 @@ TEST_F(SaverStart, TheFirstTickShowsTheSecondSlideThenListOrder)
 {
     install(SaverDescriptor{"1", "", "", "", "T"}, slideShow());
     start({"/s"});
-    const auto tick = [&] {
-        platform::runHandler("Timer1Timer", [&] { form().Timer1Timer(); });
-        return form().im->picture().pixelColor(0, 0);
-    };
     EXPECT_EQ(tick(), QColor(Qt::green));
     EXPECT_EQ(tick(), QColor(Qt::blue));
     EXPECT_EQ(tick(), QColor(Qt::red));
@@ -138,10 +132,7 @@ TEST_F(SaverStart, APreviewIgnoresInputAndAMissingDescriptorEndsOnAnyInput)
 TEST_F(SaverStart, MusicPlaysInTheFullScreenSaverOnlyWhenEnabled)
 {
     Project p = slideShow();
-    QFile wav(saverFolder() + "/tune.wav");
-    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
-    wav.write(testmedia::pcmWav(500));
-    wav.close();
+    dir.write("Program/Show Saver/tune.wav", testmedia::pcmWav(500));
     p.Music = {"/elsewhere/tune.wav"};
 
     install(SaverDescriptor{"1", "", "", "", "T", "1", "1", "0"}, p);
@@ -160,10 +151,6 @@ TEST_F(SaverStart, MusicPlaysInTheFullScreenSaverOnlyWhenEnabled)
     EXPECT_EQ(form().SaverMusic->index(), -1);
 }
 
-} // namespace
-
-namespace {
-
 // A saver folder made by the publishing code plays as installed.
 TEST_F(SaverStart, APublishedPackagePlaysFromItsFolder)
 {
@@ -176,10 +163,8 @@ TEST_F(SaverStart, APublishedPackagePlaysFromItsFolder)
     QDir().mkpath(dir.file("photos"));
     for (const auto& [name, color] : {std::pair{"a.png", Qt::red}, std::pair{"b.png", Qt::green},
                                       std::pair{"c.png", Qt::blue}}) {
-        QImage image(16, 16, QImage::Format_RGB32);
-        image.fill(color);
-        image.save(dir.file(QStringLiteral("photos/") + name), "PNG");
         p.Slides << dir.file(QStringLiteral("photos/") + name);
+        writePicture(p.Slides.last(), color);
     }
     WriteProjectFile(dir.file("show.lmq"), p);
     in.projectFile = dir.file("show.lmq");
@@ -188,10 +173,6 @@ TEST_F(SaverStart, APublishedPackagePlaysFromItsFolder)
 
     exePath = package.saverExecutable;
     start({"/s"});
-    const auto tick = [&] {
-        platform::runHandler("Timer1Timer", [&] { form().Timer1Timer(); });
-        return form().im->picture().pixelColor(0, 0);
-    };
     EXPECT_EQ(tick(), QColor(Qt::green));
     EXPECT_EQ(tick(), QColor(Qt::blue));
     EXPECT_EQ(tick(), QColor(Qt::red));

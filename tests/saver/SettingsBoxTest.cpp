@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,11 +17,7 @@ namespace {
 class SettingsBox : public EditorFixture {
 protected:
     QString descriptorPath() { return dir.file("Program/Show Saver/info2.dat"); }
-    void install(const QByteArray& bytes)
-    {
-        QDir().mkpath(dir.file("Program/Show Saver"));
-        dir.write("Program/Show Saver/info2.dat", bytes);
-    }
+    void install(const QByteArray& bytes) { dir.write("Program/Show Saver/info2.dat", bytes); }
 };
 
 TEST_F(SettingsBox, ShowsTheDescriptorAndOkChangesOnlyTheThreeOptions)

@@ -2,18 +2,16 @@
 
 #include "platform/x11/HostWindow.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <functional>
 #include <memory>
+
+#include "support/EventWait.h"
 
 namespace {
 
@@ -22,23 +20,8 @@ bool onX11()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-// Runs the event loop until `done` holds or the limit has passed; says whether it held.
-bool waitUntil(const std::function<bool()>& done, int limitMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer check;
-    check.setInterval(10);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.hasExpired(limitMs))
-            loop.quit();
-    });
-    check.start();
-    if (!done())
-        loop.exec();
-    return done();
-}
+// How long the X server is given to carry out what the test asked of it.
+constexpr int kServerWaitMs = 5000;
 
 // What the X server says a window's size is, independent of what Qt believes.
 QSize sizeOnServer(const QWidget& widget)
@@ -66,7 +49,7 @@ protected:
         host_ = std::make_unique<QWidget>();
         host_->resize(320, 240);
         host_->show();
-        ASSERT_TRUE(waitUntil([&] { return sizeOnServer(*host_) == QSize(320, 240); }));
+        ASSERT_TRUE(waitFor([&] { return sizeOnServer(*host_) == QSize(320, 240); }, kServerWaitMs));
     }
 
     std::unique_ptr<QWidget> host_;
@@ -89,7 +72,7 @@ TEST_F(HostWindowOnX11, EmbeddedWidgetBecomesAChildWithTheHostSize)
     preview.show();
 
     EXPECT_EQ(preview.size(), QSize(320, 240));
-    EXPECT_TRUE(waitUntil([&] { return sizeOnServer(preview) == QSize(320, 240); }));
+    EXPECT_TRUE(waitFor([&] { return sizeOnServer(preview) == QSize(320, 240); }, kServerWaitMs));
     EXPECT_EQ(parentOnServer(preview), host_->winId());
 }
 
@@ -104,7 +87,7 @@ TEST_F(HostWindowOnX11, EmbeddedWidgetFollowsAResizeOfTheHost)
 
     host_->resize(400, 300);
 
-    EXPECT_TRUE(waitUntil([&] { return sizeOnServer(preview) == QSize(400, 300); }));
+    EXPECT_TRUE(waitFor([&] { return sizeOnServer(preview) == QSize(400, 300); }, kServerWaitMs));
     EXPECT_EQ(preview.size(), QSize(400, 300));
     EXPECT_EQ(reported, QSize(400, 300));
 }
@@ -120,8 +103,8 @@ TEST_F(HostWindowOnX11, ReportsTheHostGoneOnceWhenItIsDestroyed)
 
     host_.reset();
 
-    EXPECT_TRUE(waitUntil([&] { return goneCount > 0; }));
-    waitUntil([] { return false; }, 3 * platform::HostWindow::pollIntervalMs);
+    EXPECT_TRUE(waitFor([&] { return goneCount > 0; }, kServerWaitMs));
+    runEventsFor(3 * platform::HostWindow::pollIntervalMs);
     EXPECT_EQ(goneCount, 1);
     EXPECT_FALSE(host.exists());
     EXPECT_EQ(host.size(), QSize());
@@ -137,7 +120,7 @@ TEST_F(HostWindowOnX11, AWidgetThatOutlivesItIsTakenBackOutOfTheHost)
         ASSERT_EQ(parentOnServer(preview), host_->winId());
     }
     EXPECT_FALSE(preview.isVisible());
-    EXPECT_TRUE(waitUntil([&] { return parentOnServer(preview) != host_->winId(); }));
+    EXPECT_TRUE(waitFor([&] { return parentOnServer(preview) != host_->winId(); }, kServerWaitMs));
     EXPECT_NE(parentOnServer(preview), WId(0));
 }
 
