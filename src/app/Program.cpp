@@ -2,6 +2,7 @@
 
 #include "editing/Tlistform.h"
 #include "platform/HandlerGuard.h"
+#include "platform/PictureDecoders.h"
 #include "saver/TScreenSaver.h"
 #include "project/TForm1.h"
 #include "publish/TForm10.h"
@@ -40,6 +41,7 @@ void keep(std::unique_ptr<T>& owner, T* window, T*& registry)
 
 Program::Program(RunContext context) : context_(std::move(context)), owned_(std::make_unique<Owned>())
 {
+    platform::registerPictureDecoders(); // before any window loads a picture
     Owned& o = *owned_;
     ProgramWindows& w = windows_;
     keep(o.Form1, new TForm1(context_, windows_), w.Form1);

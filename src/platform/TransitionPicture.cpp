@@ -57,8 +57,7 @@ int TransitionPicture::setPicture(const QImage& picture)
     from_ = currentFrame();
     picture_ = picture;
     composed_ = QImage();
-    transparent_ = false;
-    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    setTransparent(false);
     to_ = composedFrame();
     if (effectSpeed_ > 0 && lastEffectNumber_ != effects::NoneEffectNumber && !to_.isNull()) {
         clock_.start();
@@ -154,10 +153,7 @@ void TransitionPicture::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (animation_.isActive() && from_.size() == to_.size()) {
         const double progress = effectSpeed_ > 0 ? double(clock_.elapsed()) / effectSpeed_ : 1.0;
-        if (mixed_.size() != to_.size())
-            mixed_ = QImage(to_.size(), QImage::Format_RGB32);
-        if (renderer_->render(lastEffectNumber_, transitions::viewOf(from_), transitions::viewOf(to_), progress,
-                              effectSize_, transitions::frameOf(mixed_))) {
+        if (renderer_->render(lastEffectNumber_, from_, to_, progress, effectSize_, mixed_)) {
             painter.drawImage(0, 0, mixed_);
             return;
         }

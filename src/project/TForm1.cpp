@@ -19,7 +19,6 @@
 
 #include "editing/Tlistform.h"
 #include "platform/HandlerGuard.h"
-#include "platform/PictureDecoders.h"
 #include "platform/Shell.h"
 #include "platform/SpinEdit.h"
 #include "platform/TransitionPicture.h"
@@ -62,7 +61,6 @@ TForm1::TForm1(const RunContext& context, const ProgramWindows& windows)
     : context_(context), windows_(windows)
 {
     setObjectName("TForm1");
-    platform::registerPictureDecoders();
     ScreenSaver1 = new TScreenSaver(this);
     setWindowTitle(untitledCaption());
     setFixedSize(607, 409);

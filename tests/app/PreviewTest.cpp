@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#include "platform/media/EventWait.h"
+#include "support/EventWait.h"
 #include "project/ProjectFile.h"
 #include "project/TForm1.h"
 #include "publish/SaverDescriptor.h"

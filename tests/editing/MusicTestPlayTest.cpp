@@ -8,7 +8,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/media/MediaPlayer.h"
-#include "platform/media/EventWait.h"
+#include "support/EventWait.h"
 #include "platform/media/TestMedia.h"
 #include "project/TForm1.h"
 #include "support/EditorFixture.h"

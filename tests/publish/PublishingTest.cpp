@@ -17,7 +17,7 @@
 #include "publish/SaverPackage.h"
 #include "publish/TForm10.h"
 #include "publish/TForm9.h"
-#include "platform/media/EventWait.h"
+#include "support/EventWait.h"
 #include "support/EditorFixture.h"
 
 namespace {

@@ -3,15 +3,12 @@
 // X in each of its four modes. What the saver does is seen from outside, through the X server.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +20,7 @@
 #include <vector>
 
 #include "X11Probe.h"
+#include "support/EventWait.h"
 #include "project/ProjectFile.h"
 #include "publish/InstallerScript.h"
 #include "publish/SaverPackage.h"
@@ -51,19 +49,6 @@ constexpr std::uint32_t kEscapeKey = 0xff1b;
 
 constexpr int kStartTimeoutMs = 20000;
 constexpr int kEndTimeoutMs = 10000;
-
-bool pollUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 bool near(QRgb a, QRgb b)
 {
@@ -126,14 +111,7 @@ QString publishSaver(const TempDir& dir)
         in.slides = project.Slides;
         const StagedPackage staged = stagePackage(in);
 
-        InstallerScriptInput script;
-        script.title = kTitle;
-        script.publisher = kDescriptor.publisher;
-        script.webSite = kDescriptor.webSite;
-        script.email = kDescriptor.email;
-        script.outputFolder = dir.file("output");
-        script.programFolder = in.programFolder;
-        script.executableFolder = in.programFolder + u'/';
+        const InstallerScriptInput script = scriptInputFor(kDescriptor, in.programFolder, dir.file("output"));
         const QString scriptPath = staged.stagingFolder + QStringLiteral("/setup.iss");
         writeCrlfFile(scriptPath, installerScriptLines(script));
         const ProgramRun compiled = compileScript(scriptPath);
@@ -222,7 +200,7 @@ protected:
                                                     const std::function<bool(const X11Probe::TopLevel&)>& wanted)
     {
         std::optional<X11Probe::TopLevel> found;
-        pollUntil([&] {
+        waitFor([&] {
             for (const X11Probe::TopLevel& window : probe->topLevelsOf(saver.processId())) {
                 if (window.viewable && wanted(window)) {
                     found = window;
@@ -244,7 +222,7 @@ protected:
     std::optional<int> waitForSlide(const QProcess& saver, std::uint32_t window, const QRect& area)
     {
         std::optional<int> shown;
-        pollUntil([&] {
+        waitFor([&] {
             shown = slideShownBy(probe->colours(window, samplePoints(area)));
             return shown.has_value() || saver.state() == QProcess::NotRunning;
         }, kStartTimeoutMs);
@@ -309,10 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
 // cancelled prompt leaves the show running.
 TEST_F(InstalledSaver, FullScreenWithPasswordAsksInsteadOfEnding)
 {
-    QFile setting(scratch.file("config/saver.conf"));
-    ASSERT_TRUE(setting.open(QIODevice::WriteOnly));
-    setting.write("[General]\nScreenSaveUsePassword=1\n");
-    setting.close();
+    scratch.write("config/saver.conf", "[General]\nScreenSaveUsePassword=1\n");
 
     probe->movePointer(kRestingPointer);
     QProcess& saver = startSaver({"/s"});
@@ -327,7 +302,7 @@ TEST_F(InstalledSaver, FullScreenWithPasswordAsksInsteadOfEnding)
     ASSERT_EQ(saver.state(), QProcess::Running);
 
     ASSERT_TRUE(probe->pressKey(kEscapeKey));
-    const bool promptGone = pollUntil([&] {
+    const bool promptGone = waitFor([&] {
         for (const X11Probe::TopLevel& w : probe->topLevelsOf(saver.processId()))
             if (w.id == prompt->id && w.viewable)
                 return false;
@@ -445,7 +420,7 @@ TEST_F(InstalledSaver, PasswordChangeStartsTheDesktopToolAndEnds)
 
     QProcess& saver = startSaver({"/a", "0"});
     expectEndsByItself(saver);
-    ASSERT_TRUE(pollUntil([&] { return QFile::exists(record); }, kEndTimeoutMs)) << "the tool was not started";
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(record); }, kEndTimeoutMs)) << "the tool was not started";
     EXPECT_EQ(TempDir::read(record), "user-accounts\n");
 }
 

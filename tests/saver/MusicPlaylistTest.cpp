@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "platform/HandlerGuard.h"
-#include "platform/media/EventWait.h"
+#include "support/EventWait.h"
 #include "platform/media/MediaBackend.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/MusicPlayerPort.h"

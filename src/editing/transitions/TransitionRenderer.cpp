@@ -247,14 +247,8 @@ bool TransitionRenderer::render(int effectNumber, FrameView from, FrameView to, 
     return true;
 }
 
-bool renderTransition(int effectNumber, FrameView from, FrameView to, double progress, int blockSize, Frame out)
-{
-    thread_local TransitionRenderer renderer;
-    return renderer.render(effectNumber, from, to, progress, blockSize, out);
-}
-
-bool renderTransition(int effectNumber, const QImage& from, const QImage& to, double progress, int blockSize,
-                      QImage& out)
+bool TransitionRenderer::render(int effectNumber, const QImage& from, const QImage& to, double progress, int blockSize,
+                                QImage& out)
 {
     const FrameView fromView = viewOf(from);
     const FrameView toView = viewOf(to);
@@ -262,7 +256,7 @@ bool renderTransition(int effectNumber, const QImage& from, const QImage& to, do
         return false;
     if (out.size() != from.size() || out.format() != from.format())
         out = QImage(from.size(), from.format());
-    return renderTransition(effectNumber, fromView, toView, progress, blockSize, frameOf(out));
+    return render(effectNumber, fromView, toView, progress, blockSize, frameOf(out));
 }
 
 } // namespace transitions

@@ -35,16 +35,12 @@ public:
     // nothing is drawn and the result is false.
     bool render(int effectNumber, FrameView from, FrameView to, double progress, int blockSize, Frame out);
 
+    // The same for QImages of a 32-bit format and one size; `out` is made a new image of
+    // `from`'s size and format unless it already is one.
+    bool render(int effectNumber, const QImage& from, const QImage& to, double progress, int blockSize, QImage& out);
+
 private:
     std::unique_ptr<EffectCache> cache_;
 };
-
-// The same with a renderer kept per thread.
-bool renderTransition(int effectNumber, FrameView from, FrameView to, double progress, int blockSize, Frame out);
-
-// For QImages of a 32-bit format and one size; `out` is made a new image of
-// `from`'s size and format unless it already is one.
-bool renderTransition(int effectNumber, const QImage& from, const QImage& to, double progress, int blockSize,
-                      QImage& out);
 
 } // namespace transitions

@@ -354,12 +354,13 @@ TEST(TransitionRenderer, DrawsIntoQImages)
     from.fill(Qt::black);
     to.fill(Qt::white);
     QImage out;
-    ASSERT_TRUE(transitions::renderTransition(108, from, to, 0.5, 8, out)); // Wipe down
+    transitions::TransitionRenderer renderer;
+    ASSERT_TRUE(renderer.render(108, from, to, 0.5, 8, out)); // Wipe down
     EXPECT_EQ(out.size(), from.size());
     EXPECT_EQ(out.format(), QImage::Format_RGB32);
     EXPECT_EQ(out.pixel(3, 2), QColor(Qt::white).rgb());
     EXPECT_EQ(out.pixel(3, 7), QColor(Qt::black).rgb());
 
     QImage indexed(10, 10, QImage::Format_Indexed8);
-    EXPECT_FALSE(transitions::renderTransition(108, indexed, to, 0.5, 8, out));
+    EXPECT_FALSE(renderer.render(108, indexed, to, 0.5, 8, out));
 }

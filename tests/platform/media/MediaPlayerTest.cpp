@@ -7,7 +7,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/media/MediaBackend.h"
 #include "platform/media/MediaPlayer.h"
-#include "platform/media/EventWait.h"
+#include "support/EventWait.h"
 #include "platform/media/TestMedia.h"
 #include "support/TempDir.h"
 
