@@ -297,3 +297,28 @@ TEST(MetafileDrawing, EmfBezierPassesNearItsMiddleControlPoints)
 }
 
 } // namespace
+
+namespace {
+
+// A pattern brush from a bitmap wider than the largest pattern is cut to that size, not padded
+// out with black rows: a 300 x 1 red bitmap fills red.
+TEST(MetafileDrawing, EmfWidePatternBrushIsCutNotPadded)
+{
+    QImage stripe(300, 1, QImage::Format_RGB32);
+    stripe.fill(Red);
+    const QByteArray header = dibHeader(stripe.width(), stripe.height(), 24);
+    const QByteArray rows = dib24Rows(stripe);
+    const quint32 bitsAt = 32 + quint32(header.size());
+    const QByteArray emf = hundredPixelEmf()
+                               .record(94, Bytes().u32(5).u32(0).u32(32).u32(quint32(header.size())).u32(bitsAt)
+                                               .u32(quint32(rows.size())).raw(header).raw(rows))
+                               .selectObject(5)
+                               .createPen(2, Red, 1, 5).selectObject(2) // no outline
+                               .rectangle(10, 10, 90, 90)
+                               .finish();
+    const QImage image = metafile::renderMetafile(emf, QSize(100, 100), nullptr);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(countPixels(image, QRect(12, 12, 76, 76), [](QRgb p) { return !isNear(p, Red); }), 0);
+}
+
+} // namespace
