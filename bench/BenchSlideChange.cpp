@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "platform/TransitionPicture.h"
-#include "saver/SlidePrefetch.h"
+#include "transitions/TransitionPicture.h"
+#include "saver/players/SlidePrefetch.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "editing/EffectTable.h"
-#include "editing/transitions/TransitionRenderer.h"
+#include "transitions/EffectTable.h"
+#include "transitions/TransitionRenderer.h"
 
 namespace {
 

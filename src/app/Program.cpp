@@ -4,12 +4,12 @@
 #include "platform/HandlerGuard.h"
 #include "platform/PictureDecoders.h"
 #include "saver/TScreenSaver.h"
-#include "project/TForm1.h"
+#include "project/editor/TForm1.h"
 #include "publish/TForm10.h"
 #include "publish/TForm9.h"
 #include "saver/TForm2.h"
 #include "saver/TFormflash.h"
-#include "saver/Tvi.h"
+#include "platform/Tvi.h"
 #include "saver/Tvideoform.h"
 #include "scene3d/TResForm.h"
 #include "scene3d/TScEdit.h"
@@ -44,19 +44,32 @@ Program::Program(RunContext context) : context_(std::move(context)), owned_(std:
     platform::registerPictureDecoders(); // before any window loads a picture
     Owned& o = *owned_;
     ProgramWindows& w = windows_;
-    keep(o.Form1, new TForm1(context_, windows_), w.Form1);
+    keep(o.Form1, new TForm1(context_), w.Form1);
     prepareMainWindow();
-    keep(o.listform, new Tlistform(windows_), w.listform);
-    keep(o.Form2, new TForm2(windows_), w.Form2);
-    keep(o.Form9, new TForm9(context_, windows_), w.Form9);
+    keep(o.listform, new Tlistform(), w.listform);
+    w.Form1->attachEffectList(w.listform);
+    keep(o.Form2, new TForm2(), w.Form2);
+    keep(o.Form9, new TForm9(context_, *w.Form1), w.Form9);
     keep(o.vi, new Tvi(), w.vi);
-    keep(o.Form10, new TForm10(context_, windows_), w.Form10);
+    keep(o.Form10, new TForm10(context_), w.Form10);
     if (context_.launch.saverWindow()) // the saver's project copy, once the effect list exists
         w.Form1->loadSaverProject();
     keep(o.Formflash, new TFormflash(), w.Formflash);
     keep(o.videoform, new Tvideoform(), w.videoform);
     keep(o.ResForm, new TResForm(), w.ResForm);
     keep(o.ScEdit, new TScEdit(), w.ScEdit);
+    connectWindows();
+}
+
+// The editor's commands open the other windows; a publishing run closes the distribute dialog with it.
+void Program::connectWindows()
+{
+    const ProgramWindows& w = windows_;
+    QObject::connect(w.Form1, &TForm1::slideShowTestRequested, w.Form2, &TForm2::showModal);
+    QObject::connect(w.Form1, &TForm1::publishRequested, w.Form9, [form9 = w.Form9] { form9->exec(); });
+    QObject::connect(w.Form1, &TForm1::sceneEditorRequested, w.ScEdit, &QWidget::show);
+    QObject::connect(w.Form9, &TForm9::publishRequested, w.Form10, &TForm10::runModal);
+    QObject::connect(w.Form10, &TForm10::closedRun, w.Form9, &QWidget::close);
 }
 
 Program::~Program() = default; // Owned ends its windows in the reverse order of creation

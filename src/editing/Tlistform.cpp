@@ -5,9 +5,8 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/Widgets.h"
-#include "project/TForm1.h"
 
-Tlistform::Tlistform(const ProgramWindows& windows) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), windows_(windows)
+Tlistform::Tlistform() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName("Tlistform");
     setFixedSize(190, 193);
@@ -27,12 +26,10 @@ Tlistform::Tlistform(const ProgramWindows& windows) : QWidget(nullptr, Qt::Tool 
     checkAllButton = platform::makeButton(this, "checkAllButton", "  Check all ", QRect(2, 168, 92, 23));
     uncheckAllButton = platform::makeButton(this, "uncheckAllButton", "  Uncheck all ", QRect(96, 168, 92, 23));
 
-    connect(SeSkinListBox1, &QListWidget::itemClicked, this,
-            [this] { platform::runHandler("SeSkinListBox1Click", [&] { SeSkinListBox1Click(); }); });
-    connect(checkAllButton, &QPushButton::clicked, this,
-            [this] { platform::runHandler("CheckAllClick", [&] { CheckAllClick(); }); });
-    connect(uncheckAllButton, &QPushButton::clicked, this,
-            [this] { platform::runHandler("UncheckAllClick", [&] { UncheckAllClick(); }); });
+    platform::onSignal(SeSkinListBox1, &QListWidget::itemClicked, this, "SeSkinListBox1Click",
+                       &Tlistform::SeSkinListBox1Click);
+    platform::onSignal(checkAllButton, &QPushButton::clicked, this, "CheckAllClick", &Tlistform::CheckAllClick);
+    platform::onSignal(uncheckAllButton, &QPushButton::clicked, this, "UncheckAllClick", &Tlistform::UncheckAllClick);
 
     FormCreate();
 }
@@ -73,26 +70,19 @@ void Tlistform::UncheckAllClick()
     Count();
 }
 
-void Tlistform::Count()
-{
-    if (windows_.Form1)
-        windows_.Form1->setEffectCountText(effects::countText(selection()));
-}
+void Tlistform::Count() { emit countTextChanged(effects::countText(selection())); }
 
 // Counts the ticks, then previews the clicked transition on the selected slide, ticked or not.
 void Tlistform::SeSkinListBox1Click()
 {
     Count();
-    if (windows_.Form1 && SeSkinListBox1->currentRow() >= 0)
-        windows_.Form1->previewSlide(SeSkinListBox1->currentRow() - 1);
+    if (SeSkinListBox1->currentRow() >= 0)
+        emit previewRequested(SeSkinListBox1->currentRow() - 1);
 }
 
-void Tlistform::SpeedButton2Click()
+void Tlistform::SpeedButton2Click(const QRect& mainFrame)
 {
-    if (TForm1* main = windows_.Form1) {
-        const QRect frame = main->frameGeometry();
-        move(frame.left() + 8 + 103 + 8, frame.top() + 57 + 205 + 96 + 21 + 30);
-    }
+    move(mainFrame.left() + 8 + 103 + 8, mainFrame.top() + 57 + 205 + 96 + 21 + 30);
     show();
     raise();
     activateWindow();

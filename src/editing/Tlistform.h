@@ -2,8 +2,7 @@
 
 #include <QWidget>
 
-#include "app/RunContext.h"
-#include "editing/EffectTable.h"
+#include "transitions/EffectTable.h"
 
 class QListWidget;
 class QPushButton;
@@ -13,24 +12,27 @@ class QPushButton;
 class Tlistform : public QWidget {
     Q_OBJECT
 public:
-    explicit Tlistform(const ProgramWindows& windows);
+    Tlistform();
 
     effects::Selection selection() const;
     void setSelection(const effects::Selection& selection);
 
     void FormCreate();
-    void SpeedButton2Click();  // opens the list below the effect count box
+    void SpeedButton2Click(const QRect& mainFrame); // opens the list below the main window's effect count box
     void SeSkinListBox1Click(); // a click in the list
     void CheckAllClick();
     void UncheckAllClick();
-    void Count();               // the count text of the main window
+    void Count();               // reports the count text
 
     QListWidget* SeSkinListBox1 = nullptr;
     QPushButton* checkAllButton = nullptr;
     QPushButton* uncheckAllButton = nullptr;
 
+signals:
+    void countTextChanged(const QString& text);
+    // A click on a row asks for a preview of the selected slide with the transition after `effectSelIndex`.
+    void previewRequested(int effectSelIndex);
+
 private:
     void setAll(bool ticked);
-
-    const ProgramWindows& windows_;
 };

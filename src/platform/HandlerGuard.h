@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include <QObject>
 #include <QString>
 
 // The program-wide error rule: an error raised inside a command handler stops
@@ -22,6 +23,14 @@ public:
 // Handlers that call one another call the methods directly, so an error stops
 // the whole chain up to the event. Returns false when the handler was stopped.
 bool runHandler(const char* name, const std::function<void()>& body);
+
+// Connects `signal` of `sender` to the method `handler` of `receiver`, run as the handler `name`.
+template <typename Sender, typename Signal, typename Receiver, typename Handler>
+void onSignal(Sender* sender, Signal signal, Receiver* receiver, const char* name, Handler handler)
+{
+    QObject::connect(sender, signal, receiver,
+                     [receiver, name, handler] { runHandler(name, [&] { std::invoke(handler, receiver); }); });
+}
 
 // For tests: the last error the rule discarded, and how many so far.
 QString lastDiscardedError();

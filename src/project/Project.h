@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "editing/EffectTable.h"
+#include "transitions/EffectTable.h"
 
 // Every value of a screensaver project. Number fields are kept as the text
 // their control shows, exactly as the project file stores them.

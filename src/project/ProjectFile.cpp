@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "project/ColorRule.h"
 #include "project/ValueForms.h"
@@ -17,7 +16,7 @@ public:
     void text(const QString& value)
     {
         if (value.contains(u'\r') || value.contains(u'\n') || value.contains(QChar(26)))
-            throw ProjectFileError("a value holds a line break: " + value.toStdString());
+            throw ProjectFileError(QStringLiteral("a value holds a line break: ") + value);
         bytes_ += value.toLocal8Bit();
         bytes_ += "\r\n";
     }
@@ -198,12 +197,7 @@ QByteArray projectFileBytes(const Project& p)
 
 void WriteProjectFile(const QString& path, const Project& project)
 {
-    const QByteArray bytes = projectFileBytes(project);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ProjectFileError("cannot create " + path.toStdString() + ": " + file.errorString().toStdString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw ProjectFileError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    writeFileAtomically(path, projectFileBytes(project));
 }
 
 ProjectReadResult readProjectBytes(const QByteArray& bytes, Project& project)

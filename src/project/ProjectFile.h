@@ -1,19 +1,15 @@
 #pragma once
 
-#include <stdexcept>
-
 #include <QByteArray>
 #include <QString>
 
 #include "project/Project.h"
+#include "project/TextFiles.h"
 
 // The ".lmq" project file: one value per line, CR LF after every line, no
 // header. `info.dat` in a saver folder is a byte copy of it.
 
-class ProjectFileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using ProjectFileError = TextFileError;
 
 struct ProjectReadResult {
     enum class Outcome {

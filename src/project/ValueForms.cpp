@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/HandlerGuard.h"
+
 namespace {
 
 int digitValue(QChar c, int base)
@@ -61,4 +63,12 @@ int clampChoiceIndex(int value, int lastIndex)
     if (value > lastIndex)
         return lastIndex;
     return value;
+}
+
+int wholeNumber(QStringView text)
+{
+    const std::optional<int> value = parseWholeNumber(text);
+    if (!value)
+        platform::fail(QStringLiteral("'%1' is not a whole number").arg(text));
+    return *value;
 }

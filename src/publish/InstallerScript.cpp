@@ -10,7 +10,7 @@ InstallerScriptInput scriptInputFor(const SaverDescriptor& d, const QString& pro
     script.outputFolder = outputFolder;
     script.programFolder = programFolder;
     script.executableFolder = programFolder + u'/';
-    script.scene3D = d.kindCode == u"2";
+    script.scene3D = d.kind() == SaverKind::Scene3D;
     return script;
 }
 

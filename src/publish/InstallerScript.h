@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "publish/SaverDescriptor.h"
+#include "project/SaverDescriptor.h"
 
 // What a publishing run hands to the installer compiler.
 struct InstallerScriptInput {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/HandlerGuard.h"
+#include "project/TextFiles.h"
 #include "publish/InstallerScript.h"
 
 namespace {
@@ -32,11 +33,6 @@ void copyByName(const QStringList& sources, const QString& folder, StagedPackage
 
 } // namespace
 
-QString fileNameOf(const QString& path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return path.mid(cut + 1);
-}
 
 StagedPackage stagePackage(const PackageInput& in)
 {
@@ -54,12 +50,13 @@ StagedPackage stagePackage(const PackageInput& in)
         platform::fail(QStringLiteral("cannot clear the folder %1 left by an earlier run").arg(package.packageFolder));
     makeFolder(package.packageFolder);
     copyInto(in.projectFile, package.packageFolder + QStringLiteral("/info.dat"), package);
-    if (d.kindCode == u"1")
+    const SaverKind kind = d.kind();
+    if (kind == SaverKind::SlideShow)
         copyByName(in.slides, package.packageFolder, package);
     copyByName(in.music, package.packageFolder, package);
-    if (d.kindCode == u"3" && QFileInfo(in.swfPath).isFile())
+    if (kind == SaverKind::Flash && QFileInfo(in.swfPath).isFile())
         copyByName({in.swfPath}, package.packageFolder, package);
-    if (d.kindCode == u"4" && QFileInfo(in.videoPath).isFile())
+    if (kind == SaverKind::Video && QFileInfo(in.videoPath).isFile())
         copyByName({in.videoPath}, package.packageFolder, package);
 
     const QString descriptorPath = package.packageFolder + QStringLiteral("/info2.dat");

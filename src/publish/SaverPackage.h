@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "publish/SaverDescriptor.h"
+#include "project/FileNames.h"
+#include "project/SaverDescriptor.h"
 
 // Everything a publishing run reads from the editor and the distribute dialog.
 struct PackageInput {
@@ -15,6 +16,7 @@ struct PackageInput {
     QStringList music;           // copied for every kind
     QString swfPath;             // copied for the Flash kind when it exists
     QString videoPath;           // copied for the video kind when it exists
+    QString outputFolder;        // where the installer is made
 };
 
 // The staged package: ‹program folder›/temp/‹title›.scr and the package folder
@@ -34,5 +36,3 @@ StagedPackage stagePackage(const PackageInput& input);
 
 // Removes what the run staged, then the package and staging folders when empty.
 void cleanUpPackage(const StagedPackage& package);
-
-QString fileNameOf(const QString& path); // the part after the last "/" or "\"

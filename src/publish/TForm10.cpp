@@ -14,10 +14,9 @@
 #include "platform/HandlerGuard.h"
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
-#include "project/TForm1.h"
+#include "project/TextFiles.h"
 #include "publish/InstallerScript.h"
-#include "publish/TForm9.h"
-#include "saver/Tvi.h"
+#include "platform/Tvi.h"
 
 
 namespace {
@@ -33,21 +32,10 @@ const QString kCompilerName = QStringLiteral("ISCC");
 // How long the window waits for the compiler before it gives up (ticks of one second).
 constexpr int kCompilerTimeoutTicks = 1800;
 
-QString kindCode(int page)
-{
-    switch (page) {
-    case TForm1::SlideShowPage: return QStringLiteral("1");
-    case TForm1::Scene3DPage: return QStringLiteral("2");
-    case TForm1::FlashPage: return QStringLiteral("3");
-    case TForm1::VideoPage: return QStringLiteral("4");
-    default: return {};
-    }
-}
-
 } // namespace
 
-TForm10::TForm10(const RunContext& context, const ProgramWindows& windows)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), context_(context), windows_(windows)
+TForm10::TForm10(const RunContext& context)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), context_(context)
 {
     setObjectName("TForm10");
     setFixedSize(309, 90);
@@ -63,9 +51,8 @@ TForm10::TForm10(const RunContext& context, const ProgramWindows& windows)
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     compiler_ = new QProcess(this);
-    connect(Timer1, &QTimer::timeout, this, [this] { platform::runHandler("Timer1Timer", [&] { Timer1Timer(); }); });
-    connect(abcPicBtn3, &QPushButton::clicked, this,
-            [this] { platform::runHandler("abcPicBtn3vvClick", [&] { abcPicBtn3vvClick(); }); });
+    platform::onSignal(Timer1, &QTimer::timeout, this, "Timer1Timer", &TForm10::Timer1Timer);
+    platform::onSignal(abcPicBtn3, &QPushButton::clicked, this, "abcPicBtn3vvClick", &TForm10::abcPicBtn3vvClick);
     reset();
 }
 
@@ -78,8 +65,7 @@ void TForm10::reset()
 
 QString TForm10::installerPath() const
 {
-    const QString title = windows_.Form9->LMDEdit4->text();
-    return QDir(windows_.Form9->abcDirectoryEdit1->text()).filePath(title + QStringLiteral("_setup") + kInstallerSuffix);
+    return QDir(input_.outputFolder).filePath(input_.descriptor.title + QStringLiteral("_setup") + kInstallerSuffix);
 }
 
 QString TForm10::compilerPath() const
@@ -87,43 +73,26 @@ QString TForm10::compilerPath() const
     return context_.paths.programFolder + QStringLiteral("/InnoSetup/") + kCompilerName;
 }
 
-void TForm10::runModal()
+void TForm10::runModal(const PackageInput& input)
 {
+    input_ = input;
     show();
     platform::runHandler("FormShow", [&] { FormShow(); });
     exec();
 }
 
-PackageInput TForm10::packageInput() const
-{
-    const TForm1* main = windows_.Form1;
-    const TForm9* dialog = windows_.Form9;
-    PackageInput in;
-    in.descriptor = SaverDescriptor{kindCode(main->activePage()), dialog->LMDEdit1->text(), dialog->LMDEdit2->text(),
-                                    dialog->LMDEdit3->text(), dialog->LMDEdit4->text()};
-    in.programFolder = context_.paths.programFolder;
-    in.executable = context_.paths.exePath;
-    const Project project = main->project();
-    in.projectFile = main->ProjectPath;
-    in.slides = project.Slides;
-    in.music = project.Music;
-    in.swfPath = project.SwfPath;
-    in.videoPath = project.VideoPath;
-    return in;
-}
-
 void TForm10::FormShow()
 {
-    const PackageInput in = packageInput();
+    const PackageInput& in = input_;
     package_ = stagePackage(in);
     LMDProgress1->setValue(20);
 
     const InstallerScriptInput script =
-        scriptInputFor(in.descriptor, in.programFolder, windows_.Form9->abcDirectoryEdit1->text());
+        scriptInputFor(in.descriptor, in.programFolder, in.outputFolder);
     scriptPath_ = package_.stagingFolder + QStringLiteral("/setup.iss");
     try {
         writeCrlfFile(scriptPath_, installerScriptLines(script));
-    } catch (const platform::Failure& failure) {
+    } catch (const TextFileError& failure) {
         return failRun(QStringLiteral("The installer script could not be written:\r\n") +
                        QString::fromLocal8Bit(failure.what()));
     }
@@ -169,7 +138,7 @@ void TForm10::failRun(const QString& text)
 {
     Timer1->stop();
     cleanUpPackage(package_);
-    windows_.vi->SeSkinMessage1(text, platform::MessageType::Warning, platform::MessageButtons::Ok);
+    Tvi::SeSkinMessage1(text, platform::MessageType::Warning, platform::MessageButtons::Ok);
     platform::fail(text);
 }
 
@@ -178,7 +147,7 @@ void TForm10::abcPicBtn3vvClick()
     reset();
     hide();
     const QString installer = installerPath();
-    const platform::MessageAnswer answer = windows_.vi->SeSkinMessage1(
+    const platform::MessageAnswer answer = Tvi::SeSkinMessage1(
         "Screensaver successfully distributed.\r\nDo you want install to your computer?",
         platform::MessageType::Confirmation, platform::MessageButtons::YesNo);
     if (answer == platform::MessageAnswer::Yes)
@@ -191,7 +160,7 @@ void TForm10::abcPicBtn3vvClick()
 void TForm10::FormCloseQuery()
 {
     reset();
-    windows_.Form9->close();
+    emit closedRun();
 }
 
 void TForm10::closeEvent(QCloseEvent* event)

@@ -15,10 +15,11 @@ class QTimer;
 class TForm10 : public QDialog {
     Q_OBJECT
 public:
-    TForm10(const RunContext& context, const ProgramWindows& windows);
+    explicit TForm10(const RunContext& context);
 
-    // Shows the window, runs the publishing run and returns when it has closed.
-    void runModal();
+    // Shows the window, runs the publishing run of `input` and returns when it has closed.
+    void runModal(const PackageInput& input);
+    void setPackageInput(const PackageInput& input) { input_ = input; }
 
     void FormShow();           // the publishing run up to the compiler's start
     void Timer1Timer();        // waits for the installer
@@ -32,6 +33,9 @@ public:
     QPushButton* abcPicBtn3 = nullptr;
     QTimer* Timer1 = nullptr;
 
+signals:
+    void closedRun(); // the window closed: the distribute dialog closes with it
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -39,10 +43,9 @@ protected:
 private:
     void reset();
     void failRun(const QString& text);
-    PackageInput packageInput() const;
 
     const RunContext& context_;
-    const ProgramWindows& windows_;
+    PackageInput input_;
     StagedPackage package_;
     QString scriptPath_;
     QProcess* compiler_ = nullptr;

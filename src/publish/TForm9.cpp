@@ -11,10 +11,9 @@
 #include "platform/HandlerGuard.h"
 #include "platform/MessageBox.h"
 #include "platform/Widgets.h"
-#include "project/TForm1.h"
 #include "publish/InstallerScript.h"
-#include "publish/TForm10.h"
-#include "saver/Tvi.h"
+#include "publish/PublishedProject.h"
+#include "platform/Tvi.h"
 
 namespace {
 
@@ -27,15 +26,15 @@ QLineEdit* field(QWidget* parent, const char* name, const QString& label, int to
     return edit;
 }
 
-void warn(const ProgramWindows& windows, const QString& text)
+void warn(const QString& text)
 {
-    windows.vi->SeSkinMessage1(text, platform::MessageType::Warning, platform::MessageButtons::Ok);
+    Tvi::SeSkinMessage1(text, platform::MessageType::Warning, platform::MessageButtons::Ok);
 }
 
 } // namespace
 
-TForm9::TForm9(const RunContext& context, const ProgramWindows& windows)
-    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), context_(context), windows_(windows)
+TForm9::TForm9(const RunContext& context, PublishedProject& editor)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), context_(context), editor_(editor)
 {
     setObjectName("TForm9");
     setWindowTitle(" Distribute screensaver");
@@ -63,14 +62,10 @@ TForm9::TForm9(const RunContext& context, const ProgramWindows& windows)
     SeSkinButton3 = platform::makeButton(this, "SeSkinButton3", " Cancel", QRect(220, 310, 96, 30));
     SeSkinButton2->setDefault(true);
 
-    const auto on = [this](QAbstractButton* button, const char* name, void (TForm9::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this,
-                [this, name, handler] { platform::runHandler(name, [&] { (this->*handler)(); }); });
-    };
-    on(SeSkinButton1, "abcPicBtn2Click", &TForm9::abcPicBtn2Click);
-    on(SeSkinButton2, "abcPicBtn6Click", &TForm9::abcPicBtn6Click);
-    on(SeSkinButton3, "abcPicBtn1Click", &TForm9::abcPicBtn1Click);
-    on(browseButton, "browseOutputFolder", &TForm9::browseOutputFolder);
+    platform::onSignal(SeSkinButton1, &QAbstractButton::clicked, this, "abcPicBtn2Click", &TForm9::abcPicBtn2Click);
+    platform::onSignal(SeSkinButton2, &QAbstractButton::clicked, this, "abcPicBtn6Click", &TForm9::abcPicBtn6Click);
+    platform::onSignal(SeSkinButton3, &QAbstractButton::clicked, this, "abcPicBtn1Click", &TForm9::abcPicBtn1Click);
+    platform::onSignal(browseButton, &QAbstractButton::clicked, this, "browseOutputFolder", &TForm9::browseOutputFolder);
 }
 
 void TForm9::browseOutputFolder()
@@ -82,30 +77,46 @@ void TForm9::browseOutputFolder()
 
 void TForm9::abcPicBtn6Click()
 {
-    TForm1* main = windows_.Form1;
     if (LMDEdit4->text().isEmpty() || abcDirectoryEdit1->text().isEmpty())
-        return warn(windows_, "Please fill all fields marked *.");
+        return warn("Please fill all fields marked *.");
     // The title names files, a folder and script values: refuse what cannot stand there.
     if (const QString refusal = titleRefusal(LMDEdit4->text()); !refusal.isEmpty())
-        return warn(windows_, refusal);
-    const int page = main->activePage();
-    if ((page == TForm1::SlideShowPage && main->lv->count() == 0) ||
-        (page == TForm1::Scene3DPage && main->textu->count() == 0)) {
-        warn(windows_, "You have no pictures in your project. Please add.");
+        return warn(refusal);
+    const std::optional<SaverKind> kind = editor_.publishedKind();
+    const Project project = editor_.project();
+    if ((kind == SaverKind::SlideShow && project.Slides.isEmpty()) ||
+        (kind == SaverKind::Scene3D && project.Textures.isEmpty())) {
+        warn("You have no pictures in your project. Please add.");
         return reject();
     }
-    if (page != TForm1::SlideShowPage)
-        main->lv->clear();
-    if (main->ProjectPath.isEmpty())
-        main->ProjectPath = QDir::current().filePath(LMDEdit4->text() + QStringLiteral(".lmq"));
-    main->msaveClick();
-    windows_.Form10->runModal();
+    if (kind != SaverKind::SlideShow)
+        editor_.clearSlides();
+    editor_.saveProject(QDir::current().filePath(LMDEdit4->text() + QStringLiteral(".lmq")));
+    emit publishRequested(packageInput());
     accept();
+}
+
+PackageInput TForm9::packageInput() const
+{
+    PackageInput in;
+    const std::optional<SaverKind> kind = editor_.publishedKind();
+    in.descriptor = SaverDescriptor{kind ? kindCode(*kind) : QString(), LMDEdit1->text(), LMDEdit2->text(),
+                                    LMDEdit3->text(), LMDEdit4->text()};
+    in.programFolder = context_.paths.programFolder;
+    in.executable = context_.paths.exePath;
+    const Project project = editor_.project();
+    in.projectFile = editor_.projectPath();
+    in.slides = project.Slides;
+    in.music = project.Music;
+    in.swfPath = project.SwfPath;
+    in.videoPath = project.VideoPath;
+    in.outputFolder = abcDirectoryEdit1->text();
+    return in;
 }
 
 void TForm9::abcPicBtn2Click()
 {
-    windows_.vi->SeSkinMessage1(
+    Tvi::SeSkinMessage1(
         "Installers are made with Lumarq's installer compiler, which reads the scripts of the Inno Setup "
         "installer compiler, version 4.2.6, by Jordan Russell and Martijn Laan.",
         platform::MessageType::Information, platform::MessageButtons::Ok);

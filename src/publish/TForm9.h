@@ -3,7 +3,9 @@
 #include <QDialog>
 
 #include "app/RunContext.h"
+#include "publish/SaverPackage.h"
 
+class PublishedProject;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -13,7 +15,10 @@ class QToolButton;
 class TForm9 : public QDialog {
     Q_OBJECT
 public:
-    TForm9(const RunContext& context, const ProgramWindows& windows);
+    TForm9(const RunContext& context, PublishedProject& editor);
+
+    // The publishing run as the dialog's fields and the editor's project describe it.
+    PackageInput packageInput() const;
 
     void abcPicBtn6Click(); // " Create!"
     void abcPicBtn2Click(); // " About"
@@ -30,7 +35,11 @@ public:
     QPushButton* SeSkinButton2 = nullptr;
     QPushButton* SeSkinButton3 = nullptr;
 
+signals:
+    // Create! has saved the project: make the installer (returns when that run has ended).
+    void publishRequested(const PackageInput& input);
+
 private:
     const RunContext& context_;
-    const ProgramWindows& windows_;
+    PublishedProject& editor_;
 };

@@ -13,12 +13,11 @@
 #include "platform/HandlerGuard.h"
 #include "platform/media/MediaPlayer.h"
 #include "saver/MusicPlaylist.h"
-#include "platform/TransitionPicture.h"
-#include "project/TForm1.h"
+#include "transitions/TransitionPicture.h"
+#include "saver/players/SlideShowPlayer.h"
 #include "saver/ExitRules.h"
 
-TForm2::TForm2(const ProgramWindows& windows)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), windows_(windows)
+TForm2::TForm2() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName("TForm2");
     setStyleSheet("QWidget#TForm2 { background-color: black; }");
@@ -39,18 +38,24 @@ TForm2::TForm2(const ProgramWindows& windows)
     music_ = std::make_unique<MusicPlaylist>(*mp, Timer1);
     connect(Timer1, &QTimer::timeout, this, [this] { platform::runHandler("Timer1Timer", [&] { music_->tick(); }); });
 
-    // The test picture starts with the editor's slide-show settings.
-    if (const TForm1* main = windows_.Form1) {
-        im2->setEffectSpeed(main->im->effectSpeed());
-        im2->setPictureSize(main->im->pictureSize());
-        im2->setColor(main->im->color());
-    }
+    slides_ = std::make_unique<SlideShowPlayer>(*im2, SlideShowPlayer::Window::Test);
+    slideTimer = new QTimer(this);
+    slideTimer->setObjectName("slideTimer");
+    platform::onSignal(slideTimer, &QTimer::timeout, this, "slideTimerTimer", &TForm2::slideTimerTimer);
 }
 
 TForm2::~TForm2() = default;
 
-void TForm2::showModal()
+void TForm2::setShow(const Project& project, const QImage& firstPicture)
 {
+    project_ = project;
+    firstPicture_ = firstPicture;
+    slides_->setProject(project);
+}
+
+void TForm2::showModal(const Project& project, const QImage& firstPicture)
+{
+    setShow(project, firstPicture);
     setWindowModality(Qt::ApplicationModal);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->geometry());
@@ -67,23 +72,18 @@ void TForm2::showModal()
 
 void TForm2::FormShow()
 {
-    TForm1* main = windows_.Form1;
-    main->buildEffectPickList();
-    im2->setEffectSelIndex(main->effectPick());
-    im2->setEffectSpeed(main->effectDurationMilliseconds());
-    main->im->setEnabled(false);
+    slides_->start();
     lastMousePosition_ = QCursor::pos();
     im2->setCursor(Qt::BlankCursor);
-    im2->setPictureSize(main->im->pictureSize());
+    im2->setPictureSize(project_.StretchToScreen ? TransitionPicture::apsStretch : TransitionPicture::apsCenterBestFit);
     im2->hide();
-    im2->assignPicture(main->im->picture());
-    im2->setColor(main->im->color());
+    im2->assignPicture(firstPicture_);
     im2->show();
-    main->applyBackgroundColor(im2);
-    const Project project = main->project();
-    music_->start(project.Music, project.MusicRestart);
-    main->applyBackgroundColor(im2);
+    slideTimer->start(slides_->tickInterval());
+    music_->start(project_.Music, project_.MusicRestart);
 }
+
+void TForm2::slideTimerTimer() { slides_->tick(); }
 
 void TForm2::im2MouseMove(QPoint globalPosition)
 {
@@ -98,6 +98,7 @@ void TForm2::FormKeyDown() { close(); }
 
 void TForm2::FormClose()
 {
+    slideTimer->stop();
     Timer1->stop();
     music_->stop();
 }

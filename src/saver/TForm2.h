@@ -2,37 +2,45 @@
 
 #include <memory>
 
+#include <QImage>
 #include <QPoint>
 #include <QWidget>
 
-#include "app/RunContext.h"
+#include "project/Project.h"
 
 class QTimer;
 class MediaPlayer;
 class MusicPlaylist;
+class SlideShowPlayer;
 class TransitionPicture;
 
-// The full-screen slide-show test window. Its slides come from the main
-// window's slide tick; a mouse move, a click or a key ends it.
+// The full-screen slide-show test window: it plays the editor's project with
+// its own slide show and music; a mouse move, a click or a key ends it.
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm2(const ProgramWindows& windows);
+    TForm2();
     ~TForm2() override;
 
-    // Shows the window over the whole screen and returns when it has closed.
-    void showModal();
+    // Shows `project` over the whole screen, starting from the picture the
+    // editor shows, and returns when the window has closed.
+    void showModal(const Project& project, const QImage& firstPicture);
+    // The show that FormShow starts.
+    void setShow(const Project& project, const QImage& firstPicture);
 
     void FormShow();
+    void slideTimerTimer(); // the slide tick
     void im2MouseMove(QPoint globalPosition);
     void im2MouseDown();
     void FormKeyDown();
     void FormClose();
 
     TransitionPicture* im2 = nullptr;
-    QTimer* Timer1 = nullptr; // music
+    QTimer* Timer1 = nullptr;     // music
+    QTimer* slideTimer = nullptr; // slide tick, at the slide interval
     MediaPlayer* mp = nullptr;
     MusicPlaylist& music() { return *music_; }
+    SlideShowPlayer& slideShow() { return *slides_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,7 +48,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    const ProgramWindows& windows_;
+    Project project_;
+    QImage firstPicture_;
     QPoint lastMousePosition_;
     std::unique_ptr<MusicPlaylist> music_;
+    std::unique_ptr<SlideShowPlayer> slides_;
 };

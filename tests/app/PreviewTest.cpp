@@ -6,8 +6,8 @@
 
 #include "support/EventWait.h"
 #include "project/ProjectFile.h"
-#include "project/TForm1.h"
-#include "publish/SaverDescriptor.h"
+#include "project/editor/TForm1.h"
+#include "project/SaverDescriptor.h"
 #include "support/EditorFixture.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "editing/Tlistform.h"
 #include "platform/metafile/MetafileBuilder.h"
 #include "platform/HandlerGuard.h"
-#include "platform/TransitionPicture.h"
+#include "transitions/TransitionPicture.h"
 #include "project/ProjectFile.h"
-#include "project/TForm1.h"
+#include "project/editor/TForm1.h"
 #include "support/EditorFixture.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "project/TextFiles.h"
 #include "publish/InstallerScript.h"
-#include "publish/SaverDescriptor.h"
+#include "project/SaverDescriptor.h"
 #include "support/TempDir.h"
 
 namespace {

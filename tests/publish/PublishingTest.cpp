@@ -13,7 +13,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "project/ProjectFile.h"
-#include "project/TForm1.h"
+#include "project/editor/TForm1.h"
 #include "publish/SaverPackage.h"
 #include "publish/TForm10.h"
 #include "publish/TForm9.h"
@@ -152,6 +152,7 @@ TEST_F(Publishing, ARunWhoseCompilerIsMissingEndsWithAWarningAndLeavesNoStagedFi
     dialog.LMDEdit4->setText("My Saver");
     dialog.abcDirectoryEdit1->setText(dir.file("Output"));
 
+    run.setPackageInput(dialog.packageInput());
     run.FormShow();
     EXPECT_EQ(run.LMDProgress1->value(), 40);
     EXPECT_TRUE(QFile::exists(dir.file("Program/temp/My Saver/a.png")));
@@ -183,6 +184,7 @@ TEST_F(Publishing, TheInstallOfferStartsTheInstallerOrShowsTheOutputFolder)
     dialog.LMDEdit4->setText("My Saver");
     dialog.abcDirectoryEdit1->setText(dir.file("Output"));
     dir.write("Output/My Saver_setup.run", "installer");
+    run.setPackageInput(dialog.packageInput());
     for (const auto& c : cases) {
         shellTargets.clear();
         shellVerbs.clear();
@@ -216,6 +218,7 @@ TEST_F(Publishing, CreateMakesAnInstallerThatInstallsTheSaverAndUninstallsIt)
     dialog.LMDEdit4->setText("My Saver");
     dialog.abcDirectoryEdit1->setText(dir.file("Output"));
 
+    run.setPackageInput(dialog.packageInput());
     run.FormShow();
     const bool made = waitFor([&] { return run.abcPicBtn3->isEnabled() || !run.Timer1->isActive(); }, 60000);
     ASSERT_TRUE(made && run.abcPicBtn3->isEnabled()) << messages.value(0).text.toStdString();

@@ -5,9 +5,9 @@
 #include "platform/password/PasswordCheck.h"
 #include "platform/password/PasswordSetting.h"
 #include "project/ProjectFile.h"
-#include "project/TForm1.h"
+#include "project/editor/TForm1.h"
 #include "saver/TScreenSaver.h"
-#include "publish/SaverDescriptor.h"
+#include "project/SaverDescriptor.h"
 #include "support/EditorFixture.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <QTimer>
 
 #include "platform/HandlerGuard.h"
-#include "platform/TransitionPicture.h"
+#include "transitions/TransitionPicture.h"
 #include "platform/media/TestMedia.h"
 #include "project/ProjectFile.h"
-#include "project/TForm1.h"
-#include "publish/SaverDescriptor.h"
+#include "project/editor/TForm1.h"
+#include "project/SaverDescriptor.h"
 #include "publish/SaverPackage.h"
 #include "saver/MusicPlaylist.h"
 #include "support/EditorFixture.h"
@@ -77,6 +77,8 @@ TEST_F(SaverStart, TheKindCodeChoosesThePage)
         install(SaverDescriptor{code, "", "", "", "T"}, Project());
         start({"/s"});
         EXPECT_EQ(form().activePage(), page) << code;
+        // Only the slide show plays yet; a tick of another kind shows no slide.
+        EXPECT_EQ(form().player() != nullptr, page == TForm1::SlideShowPage) << code;
         program.reset();
     }
 }

@@ -8,8 +8,8 @@
 #include <QMouseEvent>
 
 #include "platform/HandlerGuard.h"
-#include "project/TForm1.h"
-#include "publish/SaverDescriptor.h"
+#include "project/editor/TForm1.h"
+#include "project/SaverDescriptor.h"
 #include "support/EditorFixture.h"
 
 namespace {

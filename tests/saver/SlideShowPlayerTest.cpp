@@ -8,14 +8,15 @@
 #include <QTimer>
 
 #include "editing/Tlistform.h"
-#include "platform/ColorComboBox.h"
+#include "project/editor/ColorComboBox.h"
 #include "platform/HandlerGuard.h"
-#include "platform/SpinEdit.h"
-#include "platform/TransitionPicture.h"
+#include "project/editor/SpinEdit.h"
+#include "transitions/TransitionPicture.h"
 #include "platform/media/MediaPlayer.h"
-#include "project/TForm1.h"
+#include "project/editor/TForm1.h"
 #include "saver/MusicPlaylist.h"
 #include "saver/TForm2.h"
+#include "saver/players/SlideShowPlayer.h"
 #include "support/EditorFixture.h"
 
 namespace {
@@ -28,7 +29,7 @@ protected:
         EditorFixture::SetUp();
         start();
         form().addSlides({slide("a.png", Qt::red), slide("b.png", Qt::green), slide("c.png", Qt::blue)});
-        form().randomIndex = [this](int n) { return draws.isEmpty() ? 0 : draws.takeFirst() % n; };
+        testWindow().slideShow().randomIndex = [this](int n) { return draws.isEmpty() ? 0 : draws.takeFirst() % n; };
     }
 
     QString slide(const QString& name, QColor color)
@@ -39,18 +40,21 @@ protected:
         return dir.file(name);
     }
 
+    TForm2& testWindow() { return *program->windows().Form2; }
+
+    // The test window with the editor's project, as the test command opens it (not modal).
     void openTestWindow()
     {
-        TForm2& test = *program->windows().Form2;
-        test.FormShow();
-        test.show();
+        testWindow().setShow(form().project(), form().im->picture());
+        testWindow().FormShow();
+        testWindow().show();
     }
 
     // The colour of the slide the test window shows after one tick.
     QColor tick()
     {
-        platform::runHandler("Timer1Timer", [&] { form().Timer1Timer(); });
-        return program->windows().Form2->im2->picture().pixelColor(0, 0);
+        platform::runHandler("slideTimerTimer", [&] { testWindow().slideTimerTimer(); });
+        return testWindow().im2->picture().pixelColor(0, 0);
     }
 
     TransitionPicture& im2() { return *program->windows().Form2->im2; }
@@ -73,7 +77,7 @@ TEST_F(SlideShowPlayer, RandomNeverShowsTheSameSlideTwiceInARow)
     form().SeSkinButton9Click();
     form().addSlides({slide("a.png", Qt::red), slide("b.png", Qt::green)});
     form().RadioGroup1 = 1;
-    form().randomIndex = [](int n) { return int(QRandomGenerator::global()->bounded(n)); };
+    testWindow().slideShow().randomIndex = [](int n) { return int(QRandomGenerator::global()->bounded(n)); };
     openTestWindow();
     QColor previous = tick();
     for (int i = 0; i < 6; ++i) {
@@ -110,20 +114,14 @@ TEST_F(SlideShowPlayer, TheTicksChooseTheTransition)
     }
 }
 
-TEST_F(SlideShowPlayer, TheTickRefreshesColourAndIntervalAndSkipsTheThreeDPage)
+TEST_F(SlideShowPlayer, TheTestWindowTakesColourAndIntervalFromTheProject)
 {
-    openTestWindow();
     form().Edit1->setText("250");
-    form().Timer1->setInterval(100);
     form().bsSkinColorComboBox1->setText("clYellow");
+    openTestWindow();
     tick();
-    EXPECT_EQ(form().Timer1->interval(), 2500);
+    EXPECT_EQ(testWindow().slideTimer->interval(), 2500);
     EXPECT_EQ(im2().color(), QColor(Qt::yellow));
-
-    const int index = form().SlideIndex;
-    form().showPage(TForm1::Scene3DPage);
-    tick();
-    EXPECT_EQ(form().SlideIndex, index);
 }
 
 TEST_F(SlideShowPlayer, ASlideThatCannotBeLoadedIsSkippedAndTheShowGoesOn)
@@ -132,15 +130,16 @@ TEST_F(SlideShowPlayer, ASlideThatCannotBeLoadedIsSkippedAndTheShowGoesOn)
     form().addSlides({slide("a.png", Qt::red), dir.write("broken.png", "not a picture"), slide("c.png", Qt::blue)});
     openTestWindow();
     EXPECT_EQ(tick(), QColor(Qt::red)); // index 1 fails: the picture on screen stays
-    EXPECT_EQ(form().SlideIndex, 1);
+    EXPECT_EQ(testWindow().slideShow().slideIndex(), 1);
     EXPECT_EQ(tick(), QColor(Qt::blue));
 }
 
-TEST_F(SlideShowPlayer, WithoutTheTestWindowTheEditorTickOnlyMovesTheIndex)
+TEST_F(SlideShowPlayer, TheEditorsSlideTickPlaysNothing)
 {
-    tick();
-    tick();
-    EXPECT_EQ(form().SlideIndex, 2);
+    const QImage shown = form().im->picture();
+    platform::runHandler("Timer1Timer", [&] { form().Timer1Timer(); });
+    platform::runHandler("Timer1Timer", [&] { form().Timer1Timer(); });
+    EXPECT_EQ(form().im->picture(), shown);
     EXPECT_TRUE(im2().picture().isNull());
 }
 

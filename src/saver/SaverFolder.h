@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// An installed saver finds its media in its own folder, whatever paths the project named.
+namespace saverfolder {
+
+// Each path becomes the saver folder plus its file name (the part after the last "/" or "\").
+void repoint(QStringList& paths, const QString& saverFolder);
+
+} // namespace saverfolder

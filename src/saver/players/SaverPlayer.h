@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include <QSize>
+
+#include "project/Project.h"
+#include "project/SaverKind.h"
+
+class TransitionPicture;
+
+// What plays in a running saver window: the slide show, and later the Flash,
+// video and 3D players. The window starts and stops it, drives it from its timer,
+// tells it its size, and asks it which mouse moves end the saver.
+class SaverPlayer {
+public:
+    virtual ~SaverPlayer() = default;
+
+    virtual void start() = 0;                // the saver window has shown
+    virtual void tick() = 0;                 // the window's player timer has run out
+    virtual int tickInterval() const = 0;    // milliseconds to the next tick
+    virtual void stop() = 0;
+    virtual void resize(const QSize& size) = 0;
+    // A move of more than this many pixels between two mouse events ends the saver.
+    virtual int mouseMoveLimit() const = 0;
+};
+
+// Where a player draws: the saver window's surface.
+struct SaverStage {
+    TransitionPicture* picture = nullptr; // the slide surface
+};
+
+// The player of a kind, set up with the project; none yet for the kinds whose
+// players are still to come (their window stays black).
+std::unique_ptr<SaverPlayer> makeSaverPlayer(SaverKind kind, const SaverStage& stage, const Project& project);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QSize>
+
+#include "saver/players/SaverPlayer.h"
+#include "saver/players/SlidePrefetch.h"
+
+// The slide show of a saver window or of the full-screen test window: it owns
+// the effect pick list, the slide index and the decoding of the next slide,
+// and shows the slides of its project on one transition picture.
+class SlideShowPlayer : public SaverPlayer {
+public:
+    enum class Window { Saver, Test };
+
+    SlideShowPlayer(TransitionPicture& picture, Window window);
+
+    void setProject(const Project& project);
+
+    void start() override;
+    void tick() override;
+    int tickInterval() const override; // the slide interval; raises platform::Failure when it is no number
+    void stop() override {}
+    void resize(const QSize& size) override;
+    int mouseMoveLimit() const override;
+
+    int slideIndex() const { return slideIndex_; }
+    const std::vector<int>& effectPickList() const { return pickList_; }
+
+    // A number in 0..n-1; uniform and seeded from the clock unless a test replaces it.
+    std::function<int(int)> randomIndex;
+
+private:
+    int effectPick();
+    void showSlide();
+    void applyBackgroundColor();
+    QSize slideSize() const;
+
+    TransitionPicture& picture_;
+    Window window_;
+    Project project_;
+    std::vector<int> pickList_;
+    int slideIndex_ = 0;
+    int nextRandomSlide_ = -1; // drawn one tick ahead so its picture can be decoded in advance
+    SlidePrefetch prefetch_;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <vector>
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+namespace transitions {
+class TransitionRenderer;
+}
+
+// A picture that brings each new picture in with a transition. Which
+// transition plays is chosen by the selection sequence: loading a picture moves
+// EffectSelIndex on by one (wrapping) and plays EffectSelections at that index.
+// The animation runs at the display's pace without blocking the window and
+// ends exactly on the new picture.
+class TransitionPicture : public QWidget {
+    Q_OBJECT
+public:
+    enum PictureSizeMode { apsStretch, apsCenterBestFit };
+
+    explicit TransitionPicture(QWidget* parent = nullptr);
+    ~TransitionPicture() override;
+
+    // effect number for every row, in row order
+    void setEffectSelIndex(int index);
+    int effectSelIndex() const { return effectSelIndex_; }
+    void setEffectSpeed(int milliseconds) { effectSpeed_ = milliseconds; }
+    int effectSpeed() const { return effectSpeed_; }
+    void setEffectSize(int size) { effectSize_ = size; }
+    int effectSize() const { return effectSize_; }
+    void setPictureSize(PictureSizeMode mode);
+    PictureSizeMode pictureSize() const { return pictureSize_; }
+    void setColor(const QColor& color);
+    QColor color() const { return color_; }
+    void setTransparent(bool transparent);
+    bool transparent() const { return transparent_; }
+
+    // Shows `picture`, brought in from what is shown now; moves the selection
+    // index on and returns the effect number played.
+    int setPicture(const QImage& picture);
+    // Shows `picture` at once: no transition, the selection index stays.
+    void assignPicture(const QImage& picture);
+    void clearPicture();
+    const QImage& picture() const { return picture_; }
+    int lastEffectNumber() const { return lastEffectNumber_; }
+    bool transitionRunning() const { return animation_.isActive(); }
+    void finishTransition();
+
+    // What the control shows when no transition runs: colour and picture at its size.
+    QImage composedFrame() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QRect pictureRect(const QSize& pictureSize) const;
+    QImage currentFrame() const;
+    void advance();
+    void invalidate();
+
+    std::vector<int> effectSelections_;
+    int effectSelIndex_ = -1;
+    int effectSpeed_ = 1500;
+    int effectSize_ = 8;
+    PictureSizeMode pictureSize_ = apsStretch;
+    QColor color_ = Qt::black;
+    bool transparent_ = false;
+    QImage picture_;
+    int lastEffectNumber_ = -1;
+
+    // The running transition: the two frames it mixes and the frame drawn last.
+    QImage from_, to_, mixed_;
+    mutable QImage composed_; // composedFrame(), kept until something it shows changes
+    QElapsedTimer clock_;
+    QTimer animation_;
+    transitions::TransitionRenderer* renderer_;
+};
