@@ -1,5 +1,6 @@
 #include "transitions/TransitionPicture.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 
 #include "transitions/EffectTable.h"
@@ -14,6 +15,10 @@ TransitionPicture::TransitionPicture(QWidget* parent)
     animation_.setTimerType(Qt::PreciseTimer);
     animation_.setInterval(8); // repaints are paced by the display; this only asks often enough
     connect(&animation_, &QTimer::timeout, this, &TransitionPicture::advance);
+    now_ = [] {
+        static QElapsedTimer monotonic = [] { QElapsedTimer t; t.start(); return t; }();
+        return monotonic.elapsed();
+    };
 }
 
 TransitionPicture::~TransitionPicture() { delete renderer_; }
@@ -60,7 +65,7 @@ int TransitionPicture::setPicture(const QImage& picture)
     setTransparent(false);
     to_ = composedFrame();
     if (effectSpeed_ > 0 && lastEffectNumber_ != effects::NoneEffectNumber && !to_.isNull()) {
-        clock_.start();
+        startedAt_ = now_();
         animation_.start();
     } else {
         finishTransition();
@@ -92,7 +97,7 @@ void TransitionPicture::finishTransition()
 
 void TransitionPicture::advance()
 {
-    if (clock_.elapsed() >= effectSpeed_)
+    if (elapsed() >= effectSpeed_)
         finishTransition();
     else
         update();
@@ -152,7 +157,7 @@ void TransitionPicture::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     if (animation_.isActive() && from_.size() == to_.size()) {
-        const double progress = effectSpeed_ > 0 ? double(clock_.elapsed()) / effectSpeed_ : 1.0;
+        const double progress = effectSpeed_ > 0 ? double(elapsed()) / effectSpeed_ : 1.0;
         if (renderer_->render(lastEffectNumber_, from_, to_, progress, effectSize_, mixed_)) {
             painter.drawImage(0, 0, mixed_);
             return;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -53,6 +53,9 @@ public:
     // What the control shows when no transition runs: colour and picture at its size.
     QImage composedFrame() const;
 
+    // The clock the transitions run on, in milliseconds: a monotonic one unless a test sets its own.
+    void setClock(std::function<qint64()> now) { now_ = std::move(now); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -76,7 +79,10 @@ private:
     // The running transition: the two frames it mixes and the frame drawn last.
     QImage from_, to_, mixed_;
     mutable QImage composed_; // composedFrame(), kept until something it shows changes
-    QElapsedTimer clock_;
+    qint64 elapsed() const { return now_() - startedAt_; }
+
+    std::function<qint64()> now_;
+    qint64 startedAt_ = 0;
     QTimer animation_;
     transitions::TransitionRenderer* renderer_;
 };

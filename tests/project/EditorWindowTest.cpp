@@ -257,23 +257,35 @@ TEST_F(EditorWindow, SlideShowSettingsActOnBothSlidePictures)
 {
     start();
     TForm1& f = form();
-    TransitionPicture* im2 = program->windows().Form2->im2;
+    TForm2& test = *program->windows().Form2;
+    TransitionPicture* im2 = test.im2;
+    const auto openTestWindow = [&] {
+        test.setShow(f.project(), f.im->picture());
+        test.FormShow();
+        test.close();
+    };
 
     f.bsSkinColorComboBox1->setText("CLRED");
     EXPECT_EQ(f.im->color(), QColor(255, 0, 0));
+    openTestWindow();
     EXPECT_EQ(im2->color(), QColor(255, 0, 0));
     f.bsSkinColorComboBox1->setText("$FF0000");
+    openTestWindow();
     EXPECT_EQ(im2->color(), QColor(0, 0, 255));
     f.bsSkinColorComboBox1->setText("sea green"); // no colour: nothing changes but the text
+    openTestWindow();
+    EXPECT_EQ(f.im->color(), QColor(0, 0, 255));
     EXPECT_EQ(im2->color(), QColor(0, 0, 255));
     EXPECT_EQ(f.project().SlideBackground, "sea green");
 
     f.bsSkinCheckRadioBox1->setChecked(false);
     EXPECT_EQ(f.im->pictureSize(), TransitionPicture::apsCenterBestFit);
+    openTestWindow();
     EXPECT_EQ(im2->pictureSize(), TransitionPicture::apsCenterBestFit);
 
     f.SeSkinEdit1->setText("2000");
     EXPECT_EQ(f.im->effectSpeed(), 2000);
+    openTestWindow();
     EXPECT_EQ(im2->effectSpeed(), 2000);
 
     f.Edit1->setText("250");

@@ -37,18 +37,19 @@ TEST(TransitionPicture, ATransitionRunsWithoutBlockingAndEndsExactlyOnTheNewPict
     picture.assignPicture(filled(Qt::red));
     picture.setEffectSpeed(150);
     picture.setEffectSelIndex(effects::rowOfEffectNumber(133) - 1); // "Fade through black"
-    QElapsedTimer clock;
-    clock.start();
+    qint64 now = 1000;
+    picture.setClock([&] { return now; });
     picture.setPicture(filled(Qt::blue));
-    EXPECT_LT(clock.elapsed(), 100);
-    EXPECT_TRUE(picture.transitionRunning());
+    EXPECT_TRUE(picture.transitionRunning()); // returned at once; the window draws the frames
 
-    runEventsFor(60);
+    now += 60;
+    runEventsFor(20);
+    EXPECT_TRUE(picture.transitionRunning());
     const QImage midway = picture.grab().toImage();
     EXPECT_NE(midway.pixelColor(40, 30), QColor(Qt::blue)); // still fading
 
-    runEventsFor(250);
-    EXPECT_FALSE(picture.transitionRunning());
+    now += 90;
+    EXPECT_TRUE(waitFor([&] { return !picture.transitionRunning(); }, 5000));
     EXPECT_EQ(picture.grab().toImage().pixelColor(40, 30), QColor(Qt::blue));
 }
 

@@ -85,10 +85,9 @@ void SlideShowPlayer::showSlide()
     picture_.setPicture(picture);
 }
 
+// A background that names no colour leaves the colour as it was; the show goes on.
 void SlideShowPlayer::applyBackgroundColor()
 {
-    const std::optional<colors::ColorValue> value = colors::colorFromText(project_.SlideBackground);
-    if (!value)
-        platform::fail(QStringLiteral("'%1' is no colour").arg(project_.SlideBackground));
-    picture_.setColor(colors::toQColor(*value));
+    if (const std::optional<colors::ColorValue> value = colors::colorFromText(project_.SlideBackground))
+        picture_.setColor(colors::toQColor(*value));
 }
