@@ -9,6 +9,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "project/editor/TForm1.h"
+#include "saver/SettingsBox.h"
 #include "project/SaverDescriptor.h"
 #include "support/EditorFixture.h"
 
@@ -27,13 +28,13 @@ TEST_F(SettingsBox, ShowsTheDescriptorAndOkChangesOnlyTheThreeOptions)
     TForm1& f = form();
     EXPECT_EQ(f.windowTitle(), " Settings");
     EXPECT_EQ(f.size(), QSize(336, 333));
-    EXPECT_EQ(f.LMDLabel1->text(), "Sea Saver");
+    EXPECT_EQ(f.Panel8->LMDLabel1->text(), "Sea Saver");
     EXPECT_EQ(QApplication::applicationDisplayName(), "Sea Saver");
-    EXPECT_EQ(f.Label7->text(), "Ann Smith");
-    EXPECT_FALSE(f.CheckBox1->isChecked());
-    EXPECT_TRUE(f.CheckBox2->isChecked() && f.CheckBox3->isChecked());
+    EXPECT_EQ(f.Panel8->Label7->text(), "Ann Smith");
+    EXPECT_FALSE(f.Panel8->CheckBox1->isChecked());
+    EXPECT_TRUE(f.Panel8->CheckBox2->isChecked() && f.Panel8->CheckBox3->isChecked());
 
-    f.CheckBox3->setChecked(false);
+    f.Panel8->CheckBox3->setChecked(false);
     f.LMDSpeedButton5Click();
     EXPECT_EQ(TempDir::read(descriptorPath()),
               "3\r\nAnn Smith\r\nhttps://ann.example\r\nann@ann.example\r\nSea Saver\r\n0\r\n1\r\n0\r\n");
@@ -45,9 +46,9 @@ TEST_F(SettingsBox, EmptyContactsAreHiddenAndOddFlagsReadAsOff)
     install("1\r\nAnn\r\n\r\n\r\nT\r\nyes\r\n1\r\n1\r\n");
     start({"/c"});
     TForm1& f = form();
-    EXPECT_FALSE(f.Label5->isVisibleTo(f.Panel8));
-    EXPECT_FALSE(f.Label6->isVisibleTo(f.Panel8));
-    EXPECT_FALSE(f.CheckBox1->isChecked());
+    EXPECT_FALSE(f.Panel8->Label5->isVisibleTo(f.Panel8));
+    EXPECT_FALSE(f.Panel8->Label6->isVisibleTo(f.Panel8));
+    EXPECT_FALSE(f.Panel8->CheckBox1->isChecked());
     f.LMDSpeedButton5Click();
     EXPECT_EQ(TempDir::read(descriptorPath()), "1\r\nAnn\r\n\r\n\r\nT\r\n0\r\n1\r\n1\r\n");
 }
@@ -56,7 +57,7 @@ TEST_F(SettingsBox, LinksOpenAsAWebAddressAndANewMail)
 {
     install("1\r\nAnn\r\nann.example\r\nann@ann.example\r\nT\r\n1\r\n1\r\n1\r\n");
     start({"/c"});
-    for (QLabel* link : {form().AHMCommandLabel3, form().AHMCommandLabel4}) {
+    for (QLabel* link : {form().Panel8->AHMCommandLabel3, form().Panel8->AHMCommandLabel4}) {
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
         QCoreApplication::sendEvent(link, &release);
@@ -70,7 +71,7 @@ TEST_F(SettingsBox, WithoutADescriptorOkWritesNothingAndCancelCloses)
 {
     start({"/c"});
     TForm1& f = form();
-    EXPECT_TRUE(f.CheckBox1->isChecked() && f.CheckBox2->isChecked() && f.CheckBox3->isChecked());
+    EXPECT_TRUE(f.Panel8->CheckBox1->isChecked() && f.Panel8->CheckBox2->isChecked() && f.Panel8->CheckBox3->isChecked());
     EXPECT_FALSE(platform::runHandler("LMDSpeedButton5Click", [&] { f.LMDSpeedButton5Click(); }));
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(QFile::exists(descriptorPath()));

@@ -266,8 +266,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == im && saverPictureEvent(event))
         return true;
-    if (settingsLinkEvent(watched, event) || listDropEvent(watched, event))
-        return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -33,6 +33,8 @@ class SpinEdit;
 class TransitionPicture;
 class MediaPlayer;
 class SaverPlayer;
+class SettingsBox;
+class MediaList;
 class Tlistform;
 class MusicPlaylist;
 class TScreenSaver;
@@ -120,18 +122,7 @@ public:
     void prepareSettingsBox();   // creation handler, "c"
     void LMDSpeedButton5Click(); // OK: writes the three options into info2.dat
     void LMDSpeedButton6Click(); // Cancel
-    QFrame* Panel8 = nullptr;
-    QLabel* LMDLabel1 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* AHMCommandLabel3 = nullptr;
-    QLabel* AHMCommandLabel4 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QCheckBox* CheckBox2 = nullptr;
-    QCheckBox* CheckBox3 = nullptr;
-    QPushButton* ElPopupButton1 = nullptr;
-    QPushButton* ElPopupButton2 = nullptr;
+    SettingsBox* Panel8 = nullptr;
 
     // Music test play on the music page (TForm1MusicTest.cpp)
     void SeSkinButton39Click(); // " Play music   "
@@ -285,8 +276,7 @@ private:
     void makeSaverPictureTransparent();
     void blankSlidePreview();
     bool saverPictureEvent(QEvent* event);
-    bool settingsLinkEvent(QObject* watched, QEvent* event);
-    bool listDropEvent(QObject* watched, QEvent* event);
+    QString descriptorPath() const;
     void FormShow();
     void FormActivate();
 
@@ -302,6 +292,8 @@ private:
 
     const RunContext& context_;
     Tlistform* effectList_ = nullptr;
+    MediaList* slideList_ = nullptr;
+    MediaList* musicList_ = nullptr;
     std::unique_ptr<SaverPlayer> player_;
     QButtonGroup* modeButtons_ = nullptr;
 };

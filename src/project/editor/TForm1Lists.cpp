@@ -1,37 +1,24 @@
 // The commands of the slide list and the music list of the editor window.
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
-#include "editing/ListMoves.h"
-#include "editing/Tlistform.h"
+#include "editing/MediaList.h"
 #include "platform/Dialogs.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Shell.h"
-#include "transitions/TransitionPicture.h"
 #include "platform/Widgets.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/pictures/PictureFormats.h"
 #include "platform/pictures/PictureLoader.h"
 #include "project/editor/TForm1.h"
+#include "transitions/TransitionPicture.h"
 
 namespace {
 
 const QString kMusicFilter = QStringLiteral("Music formats (wav, mp3, mid)|*.mid;*.mp3;*.wav");
-
-bool isMusicFile(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == u"mid" || suffix == u"mp3" || suffix == u"wav";
-}
-
-bool isPictureFile(const QString& path) { return pictures::findPictureFormat(path) != nullptr; }
 
 QImage loadOrFail(const QString& path, QSize targetSize)
 {
@@ -41,32 +28,12 @@ QImage loadOrFail(const QString& path, QSize targetSize)
     return loaded.image;
 }
 
-void moveSelected(QListWidget* list, std::optional<int> target)
-{
-    const int selected = list->currentRow();
-    if (!target)
-        return;
-    QListWidgetItem* item = list->takeItem(selected);
-    list->insertItem(*target, item);
-    list->setCurrentRow(*target);
-}
-
-// Local files of a drop, in the order given, that `accepted` takes.
-QStringList droppedFiles(const QMimeData* data, bool (*accepted)(const QString&))
-{
-    QStringList files;
-    if (!data || !data->hasUrls())
-        return files;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile() && accepted(url.toLocalFile()))
-            files << url.toLocalFile();
-    return files;
-}
-
 } // namespace
 
 void TForm1::connectListCommands()
 {
+    slideList_ = new MediaList(*lv, isPictureFile);
+    musicList_ = new MediaList(*mu, isMusicFile);
     platform::onSignal(SeSkinButton7, &QPushButton::clicked, this, "SeSkinButton7Click", &TForm1::SeSkinButton7Click);
     platform::onSignal(SeSkinButton8, &QPushButton::clicked, this, "SeSkinButton8Click", &TForm1::SeSkinButton8Click);
     platform::onSignal(SeSkinButton9, &QPushButton::clicked, this, "SeSkinButton9Click", &TForm1::SeSkinButton9Click);
@@ -79,39 +46,12 @@ void TForm1::connectListCommands()
     platform::onSignal(SeSkinButton36, &QPushButton::clicked, this, "SeSkinButton36Click", &TForm1::SeSkinButton36Click);
     platform::onSignal(SeSkinButton39, &QPushButton::clicked, this, "SeSkinButton39Click", &TForm1::SeSkinButton39Click);
     platform::onSignal(SeSkinButton38, &QPushButton::clicked, this, "SeSkinButton38Click", &TForm1::SeSkinButton38Click);
-    connect(Timer6, &QTimer::timeout, this, [this] { platform::runHandler("Timer6Timer", [&] { Timer6Timer(); }); });
-    connect(lv, &QListWidget::itemClicked, this, [this] { platform::runHandler("lvClick", [&] { lvClick(); }); });
-
-    for (QListWidget* list : {lv, mu}) {
-        list->setAcceptDrops(true);
-        list->viewport()->setAcceptDrops(true);
-        list->viewport()->installEventFilter(this);
-    }
-}
-
-// Files dragged from the file manager onto the slide or the music list.
-bool TForm1::listDropEvent(QObject* watched, QEvent* event)
-{
-    const bool onSlides = watched == lv->viewport();
-    const bool onMusic = watched == mu->viewport();
-    if (!onSlides && !onMusic)
-        return false;
-
-    const auto accepted = onSlides ? isPictureFile : isMusicFile;
-    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-        auto* drag = static_cast<QDropEvent*>(event);
-        if (!droppedFiles(drag->mimeData(), accepted).isEmpty()) {
-            drag->acceptProposedAction();
-            return true;
-        }
-    } else if (event->type() == QEvent::Drop) {
-        auto* drop = static_cast<QDropEvent*>(event);
-        const QStringList files = droppedFiles(drop->mimeData(), accepted);
-        platform::runHandler(onSlides ? "lvDrop" : "muDrop", [&] { onSlides ? addSlides(files) : addMusic(files); });
-        drop->acceptProposedAction();
-        return true;
-    }
-    return false;
+    platform::onSignal(Timer6, &QTimer::timeout, this, "Timer6Timer", &TForm1::Timer6Timer);
+    platform::onSignal(lv, &QListWidget::itemClicked, this, "lvClick", &TForm1::lvClick);
+    connect(slideList_, &MediaList::filesDropped, this,
+            [this](const QStringList& files) { platform::runHandler("lvDrop", [&] { addSlides(files); }); });
+    connect(musicList_, &MediaList::filesDropped, this,
+            [this](const QStringList& files) { platform::runHandler("muDrop", [&] { addMusic(files); }); });
 }
 
 // ---- slides --------------------------------------------------------------------------
@@ -123,23 +63,20 @@ void TForm1::SeSkinButton7Click()
 
 void TForm1::addSlides(const QStringList& paths)
 {
-    for (const QString& path : paths) {
-        lv->addItem(path); // the selection stays where it was
-        if (lv->count() == 1)
-            loadSaverPicture(path);
-    }
+    const bool wasEmpty = slideList_->count() == 0;
+    slideList_->add(paths);
+    if (wasEmpty && slideList_->count() > 0)
+        loadSaverPicture(slideList_->pathAt(0));
 }
 
 void TForm1::SeSkinButton8Click()
 {
-    const int selected = lv->currentRow();
-    if (selected < 0)
+    if (!slideList_->deleteSelected())
         return;
-    delete lv->takeItem(selected);
     lv->setCurrentRow(-1);
-    if (lv->count() == 1) {
-        loadSaverPicture(lv->item(0)->text());
-    } else if (lv->count() == 0) {
+    if (slideList_->count() == 1) {
+        loadSaverPicture(slideList_->pathAt(0));
+    } else if (slideList_->count() == 0) {
         makeSaverPictureTransparent();
         blankSlidePreview();
     }
@@ -147,20 +84,19 @@ void TForm1::SeSkinButton8Click()
 
 void TForm1::SeSkinButton9Click()
 {
-    lv->clear();
+    slideList_->clear();
     blankSlidePreview();
     makeSaverPictureTransparent();
 }
 
-void TForm1::SeSkinButton10Click() { moveSelected(lv, listmoves::upTarget(lv->currentRow())); }
+void TForm1::SeSkinButton10Click() { slideList_->moveSelectedUp(); }
 
-void TForm1::SeSkinButton11Click() { moveSelected(lv, listmoves::downTarget(lv->currentRow(), lv->count())); }
+void TForm1::SeSkinButton11Click() { slideList_->moveSelectedDown(); }
 
 void TForm1::SeSkinButton12Click()
 {
-    if (lv->count() == 0 || lv->currentRow() < 0)
-        return;
-    platform::editDocument(lv->currentItem()->text());
+    if (const QString selected = slideList_->selectedPath(); !selected.isEmpty())
+        platform::editDocument(selected);
 }
 
 void TForm1::lvClick() { previewSlide(effectimage->effectSelIndex()); }
@@ -169,11 +105,12 @@ void TForm1::lvClick() { previewSlide(effectimage->effectSelIndex()); }
 // that follows `effectSelIndex` in the list of all transitions.
 void TForm1::previewSlide(int effectSelIndex)
 {
-    if (lv->count() == 0 || lv->currentRow() < 0)
+    const QString selected = slideList_->selectedPath();
+    if (selected.isEmpty())
         return;
     effectimage->clearPicture();
     effectimage->setEffectSelIndex(effectSelIndex);
-    const QImage picture = loadOrFail(lv->currentItem()->text(), effectimage->size());
+    const QImage picture = loadOrFail(selected, effectimage->size());
     effectimage->setTransparent(false);
     effectimage->setPicture(picture);
     platform::setPreviewShowing(slidePreviewPanel, true);
@@ -207,14 +144,10 @@ void TForm1::SeSkinButton33Click()
     addMusic(platform::chooseFilesToOpen(this, QStringLiteral("Add music file"), platform::qtFilters(kMusicFilter)));
 }
 
-void TForm1::addMusic(const QStringList& paths) { mu->addItems(paths); }
+void TForm1::addMusic(const QStringList& paths) { musicList_->add(paths); }
 
-void TForm1::SeSkinButton34Click()
-{
-    if (mu->currentRow() >= 0)
-        delete mu->takeItem(mu->currentRow());
-}
+void TForm1::SeSkinButton34Click() { musicList_->deleteSelected(); }
 
-void TForm1::SeSkinButton35Click() { moveSelected(mu, listmoves::upTarget(mu->currentRow())); }
+void TForm1::SeSkinButton35Click() { musicList_->moveSelectedUp(); }
 
-void TForm1::SeSkinButton36Click() { moveSelected(mu, listmoves::downTarget(mu->currentRow(), mu->count())); }
+void TForm1::SeSkinButton36Click() { musicList_->moveSelectedDown(); }
