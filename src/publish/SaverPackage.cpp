@@ -34,6 +34,27 @@ void copyByName(const QStringList& sources, const QString& folder, StagedPackage
 } // namespace
 
 
+QStringList unreadableMedia(const PackageInput& in)
+{
+    QStringList carried = in.music;
+    const SaverKind kind = in.descriptor.kind();
+    if (kind == SaverKind::SlideShow)
+        carried = in.slides + carried;
+    if (kind == SaverKind::Flash)
+        carried.prepend(in.swfPath);
+    if (kind == SaverKind::Video)
+        carried.prepend(in.videoPath);
+
+    QStringList unreadable;
+    for (const QString& path : carried) {
+        QFile file(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+            unreadable << path;
+    }
+    unreadable.removeDuplicates();
+    return unreadable;
+}
+
 StagedPackage stagePackage(const PackageInput& in)
 {
     const SaverDescriptor& d = in.descriptor;

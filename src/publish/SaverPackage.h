@@ -28,6 +28,10 @@ struct StagedPackage {
     QStringList stagedFiles; // what this run wrote, for the clean-up
 };
 
+// The media the package of `input` must carry that are missing or cannot be read:
+// the slides of a slide show, every music file, the movie of a Flash saver, the video of a video saver.
+QStringList unreadableMedia(const PackageInput& input);
+
 // Writes showafterinst.txt, stages the package and writes info2.dat. A copy
 // never replaces an existing file and a failed copy leaves the file out; a
 // folder or text file that cannot be made stops the run (platform::Failure).

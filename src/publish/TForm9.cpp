@@ -89,6 +89,15 @@ void TForm9::abcPicBtn6Click()
         warn("You have no pictures in your project. Please add.");
         return reject();
     }
+    // A saver without its media would look published and play nothing: name every file before writing any.
+    if (const QStringList unreadable = unreadableMedia(packageInput()); !unreadable.isEmpty()) {
+        QStringList shown;
+        for (const QString& path : unreadable)
+            shown << QDir::toNativeSeparators(path);
+        return warn(QStringLiteral("These files of your project are missing or cannot be read:\r\n%1\r\n"
+                                   "Please put them back or remove them from the project, then try again.")
+                        .arg(shown.join(QStringLiteral("\r\n"))));
+    }
     if (kind != SaverKind::SlideShow)
         editor_.clearSlides();
     editor_.saveProject(QDir::current().filePath(LMDEdit4->text() + QStringLiteral(".lmq")));

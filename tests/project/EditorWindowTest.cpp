@@ -99,6 +99,24 @@ TEST_F(EditorWindow, SwitchingPagesChangesNothingElse)
     EXPECT_TRUE(f.SeSkinButton5->isChecked());
 }
 
+TEST_F(EditorWindow, TheColourBoxShowsTheSwatchOfTheColourItsTextNames)
+{
+    start();
+    ColorComboBox& box = *form().bsSkinColorComboBox1;
+    const struct {
+        const char* text;
+        const char* entry; // the entry whose swatch shows; none for a number
+    } cases[] = {{"clYellow", "clYellow"}, {"CLRED", "clRed"}, {"$FF0000", nullptr}, {"clnavy", "clNavy"}};
+    for (const auto& c : cases) {
+        Project p = form().project();
+        p.SlideBackground = c.text;
+        form().applyProject(p); // as a project is read
+        EXPECT_EQ(box.currentIndex(), c.entry ? box.findText(c.entry) : -1) << c.text;
+        EXPECT_EQ(box.text(), c.text); // the text stays as the project has it
+        EXPECT_EQ(form().project().SlideBackground, c.text);
+    }
+}
+
 TEST_F(EditorWindow, SaveNewAndReopenGiveBackTheWholeProject)
 {
     start();

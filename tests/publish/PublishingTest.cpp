@@ -76,6 +76,38 @@ TEST_F(Publishing, CreateRefusesMissingFieldsAndTitlesThatCannotNameASaver)
     EXPECT_EQ(messages[0].text, "You have no pictures in your project. Please add.");
 }
 
+TEST_F(Publishing, CreateNamesEveryMissingOrUnreadableMediumAndWritesNothing)
+{
+    start();
+    TForm1& f = form();
+    TForm9& dialog = *program->windows().Form9;
+    QImage slide(8, 8, QImage::Format_RGB32);
+    slide.fill(Qt::red);
+    slide.save(dir.file("a.png"));
+    const QString unreadable = dir.write("locked.png", "x");
+    QFile(unreadable).setPermissions(QFileDevice::Permissions());
+    f.addSlides({dir.file("a.png"), dir.file("gone.png")});
+    f.addMusic({dir.file("gone.mp3")});
+    if (QFile(unreadable).open(QIODevice::ReadOnly)) // root reads every file: only the missing ones count
+        f.addSlides({dir.file("gone too.png")});
+    else
+        f.addSlides({unreadable});
+    dialog.LMDEdit1->setText("Ann");
+    dialog.LMDEdit4->setText("My Saver");
+    dialog.abcDirectoryEdit1->setText(dir.file("Output"));
+
+    dialog.abcPicBtn6Click();
+    ASSERT_EQ(messages.size(), 1);
+    const QString& text = messages[0].text;
+    EXPECT_TRUE(text.startsWith("These files of your project are missing or cannot be read:")) << text.toStdString();
+    EXPECT_TRUE(text.contains(dir.file("gone.png")) && text.contains(dir.file("gone.mp3")));
+    EXPECT_TRUE(text.contains(f.project().Slides.last()));
+    EXPECT_FALSE(text.contains(dir.file("a.png")));
+    EXPECT_TRUE(f.ProjectPath.isEmpty()); // not saved
+    EXPECT_FALSE(QDir(dir.file("Program/temp")).exists());
+    EXPECT_FALSE(QDir(dir.file("Output")).exists());
+}
+
 class Package : public ::testing::Test {
 protected:
     PackageInput input()

@@ -14,4 +14,7 @@ public:
 
 signals:
     void textChanged(const QString& text);
+
+private:
+    void showSwatchOf(const QString& text);
 };
