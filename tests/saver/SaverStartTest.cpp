@@ -92,6 +92,20 @@ TEST_F(SaverStart, TheFirstTickShowsTheSecondSlideThenListOrder)
     EXPECT_EQ(tick(), QColor(Qt::red));
 }
 
+TEST_F(SaverStart, TheBackgroundColourShowsWhileNoSlideCanBeLoaded)
+{
+    Project p = slideShow();
+    p.Slides = {"missing one.png", "missing two.png"};
+    p.SlideBackground = "clYellow";
+    install(SaverDescriptor{"1", "", "", "", "T"}, p);
+    start({"/s"});
+    form().show();
+    tick();
+    tick();
+    const QImage shown = form().grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::yellow));
+}
+
 TEST_F(SaverStart, MouseAndKeyEndTheSaverAsTheDescriptorAllows)
 {
     install(SaverDescriptor{"1", "", "", "", "T", "1", "0", "1"}, slideShow());

@@ -23,10 +23,12 @@ void SlideShowPlayer::start()
 {
     slideIndex_ = 0;
     nextRandomSlide_ = -1;
+    // The background shows from the start, also while no slide can be loaded.
+    picture_.setTransparent(false);
+    applyBackgroundColor();
     picture_.setEffectSpeed(wholeNumber(project_.EffectDuration));
     pickList_ = effects::pickList(project_.EffectSelection);
     picture_.setEffectSelIndex(effectPick());
-    applyBackgroundColor();
 }
 
 int SlideShowPlayer::effectPick() { return effects::pickSelectionIndex(pickList_, randomIndex); }
