@@ -15,6 +15,7 @@
 #include "project/ProjectFile.h"
 #include "project/editor/TForm1.h"
 #include "support/EditorFixture.h"
+#include "support/EventWait.h"
 
 namespace {
 
@@ -57,6 +58,14 @@ protected:
     }
 
     bool run(void (TForm1::*handler)()) { return platform::runHandler("test", [&] { (form().*handler)(); }); }
+
+    // A click on the slide list, or on the effect list, and the preview's picture decoded and shown.
+    void previewClick(const std::function<void()>& click)
+    {
+        click();
+        ASSERT_TRUE(waitFor([&] { return !form().slidePreviewPending(); }, 10000));
+    }
+    void lvClick() { previewClick([&] { form().lvClick(); }); }
 
     QList<platform::ShellRequest> shellRequests;
 };
@@ -112,7 +121,7 @@ TEST_F(SlideAndMusicLists, DeletingSlidesKeepsTheSaverPictureInStep)
     EXPECT_EQ(form().lv->count(), 2);
 
     form().lv->setCurrentRow(0);
-    form().lvClick();
+    lvClick();
     form().SeSkinButton8Click();
     EXPECT_EQ(entries(form().lv), QStringList{b});
     EXPECT_EQ(form().lv->currentRow(), -1);
@@ -129,7 +138,7 @@ TEST_F(SlideAndMusicLists, ClearSlidesEmptiesListAndPreview)
 {
     form().addSlides({picture("a.png"), picture("b.png")});
     form().lv->setCurrentRow(1);
-    form().lvClick();
+    lvClick();
     EXPECT_TRUE(form().slidePreviewPanel->property("showing").toBool());
     form().SeSkinButton9Click();
     expectNoSlidesShown();
@@ -139,9 +148,9 @@ TEST_F(SlideAndMusicLists, PreviewClicksWalkThroughTheTransitionsInListOrder)
 {
     form().addSlides({picture("a.png")});
     form().lv->setCurrentRow(0);
-    form().lvClick();
+    lvClick();
     const int first = form().effectimage->lastEffectNumber();
-    form().lvClick();
+    lvClick();
     EXPECT_EQ(first, effects::effectNumberOfRow(0));
     EXPECT_EQ(form().effectimage->lastEffectNumber(), effects::effectNumberOfRow(1));
     EXPECT_EQ(form().effectimage->effectSpeed(), 800);
@@ -149,9 +158,9 @@ TEST_F(SlideAndMusicLists, PreviewClicksWalkThroughTheTransitionsInListOrder)
     // A click on "Zoom in" previews it, ticked or not; the next slide click plays the row after it.
     Tlistform& list = *program->windows().listform;
     list.SeSkinListBox1->setCurrentRow(125);
-    list.SeSkinListBox1Click();
+    previewClick([&] { list.SeSkinListBox1Click(); });
     EXPECT_EQ(form().effectimage->lastEffectNumber(), 70);
-    form().lvClick();
+    lvClick();
     EXPECT_EQ(form().effectimage->lastEffectNumber(), 73); // "Zoom left"
 }
 
@@ -162,7 +171,7 @@ TEST_F(SlideAndMusicLists, AnEffectListClickWithoutASelectedSlideOnlyCounts)
     Tlistform& list = *program->windows().listform;
     list.SeSkinListBox1->item(0)->setCheckState(Qt::Unchecked);
     list.SeSkinListBox1->setCurrentRow(0);
-    list.SeSkinListBox1Click();
+    previewClick([&] { list.SeSkinListBox1Click(); });
     EXPECT_TRUE(form().effectimage->picture().isNull());
     EXPECT_EQ(form().effects->text(), "42 random effects selected");
 }
@@ -185,7 +194,28 @@ TEST_F(SlideAndMusicLists, AnUnreadablePictureStaysInTheListAndStopsTheCommand)
     EXPECT_FALSE(run(&TForm1::SeSkinButton7Click));
     EXPECT_EQ(entries(form().lv), QStringList{broken});
     form().lv->setCurrentRow(0);
-    EXPECT_FALSE(run(&TForm1::lvClick));
+    const int discarded = platform::discardedErrorCount();
+    lvClick();
+    EXPECT_EQ(platform::discardedErrorCount(), discarded + 1); // the preview stopped at the picture
+    EXPECT_TRUE(form().effectimage->picture().isNull());
+}
+
+TEST_F(SlideAndMusicLists, TheSlidePreviewDecodesOffTheWindowsThreadAndShowsTheNewestClick)
+{
+    // A photo large enough that decoding it takes a while, and a small one clicked after it.
+    QImage large(6000, 4000, QImage::Format_RGB32);
+    large.fill(Qt::green);
+    const QString big = dir.file("big.png");
+    ASSERT_TRUE(large.save(big, "PNG", 0));
+    form().addSlides({picture("small.png", Qt::blue), big});
+    form().lv->setCurrentRow(1);
+    form().lvClick();
+    EXPECT_TRUE(form().slidePreviewPending()); // the click returned before the picture was decoded
+    form().lv->setCurrentRow(0);
+    lvClick();
+    EXPECT_EQ(form().effectimage->picture().pixelColor(0, 0), QColor(Qt::blue));
+    runEventsFor(50);
+    EXPECT_EQ(form().effectimage->picture().pixelColor(0, 0), QColor(Qt::blue)); // the older click never shows
 }
 
 TEST_F(SlideAndMusicLists, EditSlideAsksTheDesktopToEditTheSelectedFile)

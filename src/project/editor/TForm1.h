@@ -35,6 +35,7 @@ class MediaPlayer;
 class SaverPlayer;
 class SettingsBox;
 class MediaList;
+class PictureDecode;
 class Tlistform;
 class MusicPlaylist;
 class TScreenSaver;
@@ -140,6 +141,7 @@ public:
     void SeSkinButton12Click(); // "  Edit slide    "
     void lvClick();             // preview of the selected slide
     void previewSlide(int effectSelIndex); // the selected slide with the transition after that index
+    bool slidePreviewPending() const;      // its picture is still being decoded
     void SeSkinButton33Click(); // "  Add file      "
     void addMusic(const QStringList& paths);
     void SeSkinButton34Click(); // "  Delete file  "
@@ -294,6 +296,7 @@ private:
     Tlistform* effectList_ = nullptr;
     MediaList* slideList_ = nullptr;
     MediaList* musicList_ = nullptr;
+    PictureDecode* previewDecode_ = nullptr;
     std::unique_ptr<SaverPlayer> player_;
     QButtonGroup* modeButtons_ = nullptr;
 };

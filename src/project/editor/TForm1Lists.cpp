@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "editing/MediaList.h"
+#include "editing/PictureDecode.h"
 #include "platform/Dialogs.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Shell.h"
@@ -33,6 +34,7 @@ QImage loadOrFail(const QString& path, QSize targetSize)
 void TForm1::connectListCommands()
 {
     slideList_ = new MediaList(*lv, isPictureFile);
+    previewDecode_ = new PictureDecode(this);
     musicList_ = new MediaList(*mu, isMusicFile);
     platform::onSignal(SeSkinButton7, &QPushButton::clicked, this, "SeSkinButton7Click", &TForm1::SeSkinButton7Click);
     platform::onSignal(SeSkinButton8, &QPushButton::clicked, this, "SeSkinButton8Click", &TForm1::SeSkinButton8Click);
@@ -102,19 +104,28 @@ void TForm1::SeSkinButton12Click()
 void TForm1::lvClick() { previewSlide(effectimage->effectSelIndex()); }
 
 // The preview box shows the selected slide, brought in with the transition
-// that follows `effectSelIndex` in the list of all transitions.
+// that follows `effectSelIndex` in the list of all transitions. The picture is
+// decoded at the box's size off the window's thread, so a large photo never
+// holds up the editor.
 void TForm1::previewSlide(int effectSelIndex)
 {
     const QString selected = slideList_->selectedPath();
     if (selected.isEmpty())
         return;
-    effectimage->clearPicture();
-    effectimage->setEffectSelIndex(effectSelIndex);
-    const QImage picture = loadOrFail(selected, effectimage->size());
-    effectimage->setTransparent(false);
-    effectimage->setPicture(picture);
-    platform::setPreviewShowing(slidePreviewPanel, true);
+    previewDecode_->request(selected, effectimage->size(), [this, effectSelIndex](const pictures::LoadedPicture& loaded) {
+        platform::runHandler("lvClick", [&] {
+            if (!loaded.ok())
+                platform::fail(loaded.error);
+            effectimage->clearPicture();
+            effectimage->setEffectSelIndex(effectSelIndex);
+            effectimage->setTransparent(false);
+            effectimage->setPicture(loaded.image);
+            platform::setPreviewShowing(slidePreviewPanel, true);
+        });
+    });
 }
+
+bool TForm1::slidePreviewPending() const { return previewDecode_->pending(); }
 
 void TForm1::loadSaverPicture(const QString& path)
 {
@@ -131,6 +142,7 @@ void TForm1::makeSaverPictureTransparent()
 
 void TForm1::blankSlidePreview()
 {
+    previewDecode_->cancel(); // a preview still decoding does not show
     effectimage->clearPicture();
     effectimage->setTransparent(true);
     platform::setPreviewShowing(slidePreviewPanel, false);
