@@ -10,9 +10,12 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 #include "platform/HandlerGuard.h"
 #include "platform/media/MpegAudioDuration.h"
+#include "platform/media/VideoSurface.h"
 
 namespace {
 
@@ -38,6 +41,7 @@ void MediaPlayer::open(const QString& path)
 
     player_ = new QMediaPlayer(this);
     player_->setAudioOutput(audio_);
+    attachVideoOutput();
     player_->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
     const QString refusal = waitUntilLoaded(path);
     if (!refusal.isEmpty()) {
@@ -45,7 +49,72 @@ void MediaPlayer::open(const QString& path)
         platform::fail(cannotOpen(path, refusal));
     }
     fileName_ = path;
+    showSurface(player_->hasVideo());
 }
+
+void MediaPlayer::openVideo(const QString& path)
+{
+    open(path);
+    if (!hasVideo()) {
+        close();
+        platform::fail(cannotOpen(path, QStringLiteral("it holds no video.")));
+    }
+}
+
+// Frames reach the surface on the user-interface thread. The connection's
+// context is the sink, which goes with its player: frames still under way
+// from a closed file are dropped with it.
+void MediaPlayer::attachVideoOutput()
+{
+    if (!player_ || !surface_ || player_->videoSink())
+        return;
+    auto* sink = new QVideoSink(player_);
+    connect(sink, &QVideoSink::videoFrameChanged, sink, [surface = surface_](const QVideoFrame& frame) {
+        if (surface)
+            surface->present(frame);
+    });
+    player_->setVideoSink(sink);
+}
+
+void MediaPlayer::showSurface(bool shown)
+{
+    if (!surface_)
+        return;
+    surface_->clear();
+    surface_->setVisible(shown);
+    if (shown)
+        surface_->raise();
+}
+
+void MediaPlayer::setDisplay(QWidget* panel)
+{
+    if (panel == display_ && (surface_ || !panel))
+        return;
+    delete surface_;
+    display_ = panel;
+    if (!panel)
+        return;
+    surface_ = new VideoSurface(panel);
+    surface_->setDisplayRect(displayRect_);
+    surface_->hide();
+    if (isOpen()) {
+        // The picture starts with the panel; a running file has no sink yet.
+        if (player_->videoSink() == nullptr)
+            attachVideoOutput();
+        showSurface(player_->hasVideo());
+    }
+}
+
+void MediaPlayer::setDisplayRect(const QRect& rect)
+{
+    displayRect_ = rect;
+    if (surface_)
+        surface_->setDisplayRect(rect);
+}
+
+bool MediaPlayer::hasVideo() const { return isOpen() && player_->hasVideo(); }
+
+qint64 MediaPlayer::framesShown() const { return surface_ && isOpen() ? surface_->framesShown() : 0; }
 
 // Lets events run until the medium has loaded with a known length, or has
 // been refused, or the time is up. Returns why it did not load, or an empty
@@ -119,6 +188,8 @@ void MediaPlayer::play()
 {
     if (!isOpen())
         platform::fail(QStringLiteral("Cannot play: no media file is open."));
+    if (length() > 0 && position() >= length())
+        player_->setPosition(0);
     player_->play();
 }
 
@@ -143,6 +214,7 @@ void MediaPlayer::close()
 void MediaPlayer::release()
 {
     scannedLength_ = 0;
+    showSurface(false);
     if (!player_)
         return;
     QMediaPlayer* const player = std::exchange(player_, nullptr);
