@@ -49,6 +49,16 @@ void MediaPlayer::open(const QString& path)
         platform::fail(cannotOpen(path, refusal));
     }
     fileName_ = path;
+    // Stopping at the end leaves the backend short of the end by a frame or
+    // so, and no longer at EndOfMedia; the player remembers it was there.
+    // Some containers (MPEG program streams) give only an estimate of their
+    // length; the end shows the true one.
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status != QMediaPlayer::EndOfMedia)
+            return;
+        ended_ = true;
+        lengthSeenAtEnd_ = std::max(lengthSeenAtEnd_, player_->position());
+    });
     showSurface(player_->hasVideo());
 }
 
@@ -188,8 +198,11 @@ void MediaPlayer::play()
 {
     if (!isOpen())
         platform::fail(QStringLiteral("Cannot play: no media file is open."));
-    if (length() > 0 && position() >= length())
-        player_->setPosition(0);
+    if (length() > 0 && position() >= length()) {
+        // The backend's stop goes back to the start and waits there.
+        ended_ = false;
+        player_->stop();
+    }
     player_->play();
 }
 
@@ -214,6 +227,8 @@ void MediaPlayer::close()
 void MediaPlayer::release()
 {
     scannedLength_ = 0;
+    lengthSeenAtEnd_ = 0;
+    ended_ = false;
     showSurface(false);
     if (!player_)
         return;
@@ -228,18 +243,20 @@ qint64 MediaPlayer::length() const
 {
     if (!isOpen())
         return 0;
-    return scannedLength_ > 0 ? scannedLength_ : std::max<qint64>(player_->duration(), 0);
+    const qint64 told = scannedLength_ > 0 ? scannedLength_ : std::max<qint64>(player_->duration(), 0);
+    return std::max(told, lengthSeenAtEnd_);
 }
 
-// The backend leaves the position short of the length at the end of some
-// media (an mp3 whose header promises more than it holds), while the program
-// takes position >= length as the end of a track.
+// The program takes position >= length as the end of a medium, so the
+// position reaches the length at the end and only there: the backend leaves
+// it short of the length at the end of some media (an mp3 whose header
+// promises more than it holds) and passes a length that was only estimated.
 qint64 MediaPlayer::position() const
 {
     if (!isOpen())
         return 0;
-    if (player_->mediaStatus() == QMediaPlayer::EndOfMedia)
+    if (ended_ || player_->mediaStatus() == QMediaPlayer::EndOfMedia)
         return length();
     const qint64 at = std::max<qint64>(player_->position(), 0);
-    return length() > 0 ? std::min(at, length()) : at;
+    return length() > 0 ? std::min(at, length() - 1) : at;
 }

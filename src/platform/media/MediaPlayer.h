@@ -51,8 +51,11 @@ public:
 
     bool isOpen() const { return !fileName_.isEmpty(); }
     QString fileName() const { return fileName_; }
+    // What the backend tells; once the medium has played to its end, at
+    // least where that end was.
     qint64 length() const override;
-    // Reaches length() exactly once the medium has played to its end.
+    // Reaches length() exactly once the medium has played to its end, and
+    // stays there until it is played again.
     qint64 position() const override;
 
     // The panel a video is drawn into; nullptr (the start): none, the video's
@@ -87,6 +90,8 @@ private:
     // The length found by walking the frames of MPEG audio; 0 for other media,
     // whose length the backend tells.
     qint64 scannedLength_ = 0;
+    bool ended_ = false; // played to the end, not started again since
+    qint64 lengthSeenAtEnd_ = 0;
     QEventLoop* loading_ = nullptr;
     bool closedWhileLoading_ = false;
     QPointer<QWidget> display_;

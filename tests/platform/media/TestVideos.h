@@ -27,7 +27,7 @@ inline QStringList encoderFor(const QString& extension)
     if (extension == "webm")
         return {"vp8enc", "deadline=1", "!", "webmmux"};
     if (extension == "mpg" || extension == "mpeg")
-        return {"mpeg2enc", "format=3", "!", "mpegpsmux"};
+        return {"mpeg2enc", "format=3", "!", "avmux_mpeg"};
     if (extension == "wmv")
         return {"avenc_wmv2", "!", "asfmux"};
     return {};
@@ -42,7 +42,10 @@ inline QString makeVideo(const QString& path, const QList<QColor>& colours, int 
                              .arg(size.width())
                              .arg(size.height())
                              .arg(kFramesPerSecond);
-    QStringList arguments{"-q", "concat", "name=joined", "!", "videoconvert", "!", "video/x-raw,format=I420", "!"};
+    // One segment with running timestamps: not every muxer follows the
+    // segments that concat makes.
+    QStringList arguments{"-q", "concat", "name=joined", "!", "identity", "single-segment=true", "!",
+                          "videoconvert", "!", "video/x-raw,format=I420", "!"};
     arguments << encoderFor(extension) << "!" << "filesink" << "location=" + path;
     const int frames = msEach * kFramesPerSecond / 1000;
     for (const QColor& colour : colours)

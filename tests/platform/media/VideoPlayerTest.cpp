@@ -117,20 +117,31 @@ QString failureOf(const std::function<void()>& call)
 } // namespace
 
 // Each container the video page offers opens with its length in
-// milliseconds and shows its colours at their times.
+// milliseconds and shows its colours at their times. MPEG program streams
+// tell only an estimate of their length at first; their end tells the rest.
 TEST_F(VideoPlayerTest, EachContainerPlaysWithItsLengthAndItsColours)
 {
-    for (const char* extension : {"avi", "mp4", "mkv", "webm", "mov", "mpg", "mpeg", "wmv"}) {
-        SCOPED_TRACE(extension);
-        const QString path = video(QStringLiteral("clip.") + extension, {kRed, kBlue}, 800);
+    const struct {
+        const char* extension;
+        bool lengthKnownAtOpen;
+    } cases[] = {{"avi", true}, {"mp4", true}, {"mkv", true},   {"webm", true},
+                 {"mov", true}, {"wmv", true}, {"mpg", false},  {"mpeg", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const QString path = video(QStringLiteral("clip.") + c.extension, {kRed, kBlue}, 800);
         player.openVideo(path);
         EXPECT_TRUE(player.hasVideo());
-        EXPECT_NEAR(player.length(), 1600, 120);
+        if (c.lengthKnownAtOpen)
+            EXPECT_NEAR(player.length(), 1600, 120);
+        EXPECT_GT(player.length(), 0);
         player.play();
         EXPECT_TRUE(comesTo(Seen::Red)) << nameOf(shownAt(*panel, {200, 150}));
         EXPECT_LT(player.position(), 800);
         ASSERT_TRUE(comesTo(Seen::Blue)) << nameOf(shownAt(*panel, {200, 150}));
         EXPECT_NEAR(player.position(), 800, 250);
+        EXPECT_LT(player.position(), player.length());
+        ASSERT_TRUE(waitFor([&] { return player.position() >= player.length(); }, 3000));
+        EXPECT_NEAR(player.length(), 1600, 120);
         EXPECT_GT(player.framesShown(), 0);
         player.close();
     }
