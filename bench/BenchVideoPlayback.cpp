@@ -64,6 +64,9 @@ void fullScreenPlayback(benchmark::State& state)
         });
         poll.start(20);
         loop.exec();
+        // The last frame may still be on its way to the screen.
+        QTimer::singleShot(200, &loop, &QEventLoop::quit);
+        loop.exec();
         const double cpu = processCpuSeconds() - cpuBefore;
         const double expectedFrames = double(player.length()) * fps / 1000.0;
         state.SetIterationTime(double(wall.elapsed()) / 1000.0);
@@ -98,6 +101,9 @@ BENCHMARK(convertFullHdFrame)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     platform::selectMediaBackend();
+    // The conversion alone needs no screen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

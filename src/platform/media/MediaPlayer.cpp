@@ -79,9 +79,9 @@ void MediaPlayer::attachVideoOutput()
     if (!player_ || !surface_ || player_->videoSink())
         return;
     auto* sink = new QVideoSink(player_);
-    connect(sink, &QVideoSink::videoFrameChanged, sink, [surface = surface_](const QVideoFrame& frame) {
-        if (surface)
-            surface->present(frame);
+    connect(sink, &QVideoSink::videoFrameChanged, sink, [this](const QVideoFrame& frame) {
+        if (surface_)
+            surface_->present(frame);
     });
     player_->setVideoSink(sink);
 }
@@ -108,9 +108,8 @@ void MediaPlayer::setDisplay(QWidget* panel)
     surface_->setDisplayRect(displayRect_);
     surface_->hide();
     if (isOpen()) {
-        // The picture starts with the panel; a running file has no sink yet.
-        if (player_->videoSink() == nullptr)
-            attachVideoOutput();
+        // The picture of a file already open moves to the new panel.
+        attachVideoOutput();
         showSurface(player_->hasVideo());
     }
 }

@@ -29,7 +29,10 @@ void VideoSurface::present(const QVideoFrame& frame)
 {
     pending_ = frame;
     hasPending_ = true;
-    update();
+    // Drawn at once rather than at the next turn of the event loop: under
+    // load, a frame waiting there is often replaced by the next one.
+    if (isVisible())
+        repaint();
 }
 
 void VideoSurface::clear()

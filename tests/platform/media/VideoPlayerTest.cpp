@@ -213,6 +213,26 @@ TEST_F(VideoPlayerTest, StopHoldsThePictureAndCloseRemovesIt)
     EXPECT_FALSE(player.hasVideo());
 }
 
+// A video already playing moves to a panel given later; without a panel it
+// goes on unseen.
+TEST_F(VideoPlayerTest, TheVideoFollowsTheDisplayPanel)
+{
+    player.openVideo(video("moving.mkv", {kRed}, 4000));
+    player.play();
+    ASSERT_TRUE(comesTo(Seen::Red));
+    QWidget second;
+    second.setWindowFlag(Qt::FramelessWindowHint);
+    second.setGeometry(500, 30, 200, 150);
+    second.show();
+    player.setDisplay(&second);
+    EXPECT_TRUE(waitFor([&] { return shownAt(second, {100, 75}) == Seen::Red; }, 3000));
+    EXPECT_TRUE(comesTo(Seen::Green));
+    player.setDisplay(nullptr);
+    EXPECT_TRUE(waitFor([&] { return shownAt(second, {100, 75}) != Seen::Red; }, 3000));
+    const qint64 before = player.position();
+    EXPECT_TRUE(waitFor([&] { return player.position() > before + 200; }, 3000));
+}
+
 // The player of the video page also plays the music test: a medium without
 // a picture plays with the panel left as it is.
 TEST_F(VideoPlayerTest, MusicPlaysWithoutAPicture)
