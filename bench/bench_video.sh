@@ -42,10 +42,13 @@ run_gstreamer() {
   out=$( { /usr/bin/time -f 'cpu %U %S' gst-launch-1.0 -v playbin uri="file://$video" audio-sink=fakesink \
            video-sink="fpsdisplaysink video-sink=ximagesink text-overlay=false sync=true" ; } 2>&1 )
   after=$(xvfb_cpu)
-  local cpu dropped
+  local cpu dropped rendered
   cpu=$(echo "$out" | awk '/^cpu /{ printf "%.2f", $2 + $3 }')
+  # The sink's count; frames the decoder skipped never reach it, so the frames
+  # drawn out of 900 are shown too.
   dropped=$(echo "$out" | grep -o 'dropped: [0-9]*' | tail -n1 | awk '{ print $2 }')
-  printf 'gst-launch playbin   cpu %6.2f s   X server %6.2f s   dropped %s\n' "$cpu" "$(echo "$after - $before" | bc)" "${dropped:-?}"
+  rendered=$(echo "$out" | grep -o 'rendered: [0-9]*' | tail -n1 | awk '{ print $2 }')
+  printf 'gst-launch playbin   cpu %6.2f s   X server %6.2f s   dropped %s (%s frames drawn)\n' "$cpu" "$(echo "$after - $before" | bc)" "${dropped:-?}" "${rendered:-?}"
   echo "$cpu" >> "$work/gst.cpu"
 }
 

@@ -33,11 +33,14 @@ inline QStringList encoderFor(const QString& extension)
     return {};
 }
 
-// Writes `path`: each colour for `msEach` milliseconds, `size` pixels.
-// Returns the tool's complaint, or an empty text once the file is there.
-inline QString makeVideo(const QString& path, const QList<QColor>& colours, int msEach, QSize size = {160, 120})
+// Writes `path`: each colour for `msEach` milliseconds, `size` pixels,
+// through `encoder` (by default the one for the file's extension). Returns
+// the tool's complaint, or an empty text once the file is there.
+inline QString makeVideo(const QString& path, const QList<QColor>& colours, int msEach, QSize size = {160, 120},
+                         QStringList encoder = {})
 {
-    const QString extension = path.section('.', -1).toLower();
+    if (encoder.isEmpty())
+        encoder = encoderFor(path.section('.', -1).toLower());
     const QString caps = QStringLiteral("video/x-raw,width=%1,height=%2,framerate=%3/1")
                              .arg(size.width())
                              .arg(size.height())
@@ -46,7 +49,7 @@ inline QString makeVideo(const QString& path, const QList<QColor>& colours, int 
     // segments that concat makes.
     QStringList arguments{"-q", "concat", "name=joined", "!", "identity", "single-segment=true", "!",
                           "videoconvert", "!", "video/x-raw,format=I420", "!"};
-    arguments << encoderFor(extension) << "!" << "filesink" << "location=" + path;
+    arguments << encoder << "!" << "filesink" << "location=" + path;
     const int frames = msEach * kFramesPerSecond / 1000;
     for (const QColor& colour : colours)
         arguments << "videotestsrc" << "pattern=solid-color"

@@ -85,10 +85,11 @@ protected:
     }
 
     // A video of the given colours, `msEach` milliseconds each.
-    QString video(const QString& name, const QList<QColor>& colours, int msEach, QSize size = {160, 120})
+    QString video(const QString& name, const QList<QColor>& colours, int msEach, QSize size = {160, 120},
+                  const QStringList& encoder = {})
     {
         const QString path = dir.file(name);
-        const QString problem = testvideos::makeVideo(path, colours, msEach, size);
+        const QString problem = testvideos::makeVideo(path, colours, msEach, size, encoder);
         EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
         return path;
     }
@@ -121,14 +122,19 @@ QString failureOf(const std::function<void()>& call)
 // tell only an estimate of their length at first; their end tells the rest.
 TEST_F(VideoPlayerTest, EachContainerPlaysWithItsLengthAndItsColours)
 {
+    const QStringList mpeg4 = {"avenc_mpeg4", "!", "avimux"};
+    const QStringList msMpeg4 = {"avenc_msmpeg4", "!", "avimux"};
     const struct {
-        const char* extension;
+        const char* name;
+        QStringList encoder; // empty: the usual one for the extension
         bool lengthKnownAtOpen;
-    } cases[] = {{"avi", true}, {"mp4", true}, {"mkv", true},   {"webm", true},
-                 {"mov", true}, {"wmv", true}, {"mpg", false},  {"mpeg", false}};
+    } cases[] = {{"mjpeg.avi", {}, true}, {"mpeg4.avi", mpeg4, true}, {"msmpeg4.avi", msMpeg4, true},
+                 {"clip.mp4", {}, true},  {"clip.mkv", {}, true},     {"clip.webm", {}, true},
+                 {"clip.mov", {}, true},  {"clip.wmv", {}, true},     {"clip.mpg", {}, false},
+                 {"clip.mpeg", {}, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.extension);
-        const QString path = video(QStringLiteral("clip.") + c.extension, {kRed, kBlue}, 800);
+        SCOPED_TRACE(c.name);
+        const QString path = video(c.name, {kRed, kBlue}, 800, {160, 120}, c.encoder);
         player.openVideo(path);
         EXPECT_TRUE(player.hasVideo());
         if (c.lengthKnownAtOpen)
@@ -194,7 +200,8 @@ TEST_F(VideoPlayerTest, PlayAtTheEndStartsFromTheBeginning)
             player.stop();
         player.play();
         EXPECT_TRUE(comesTo(Seen::Red, {200, 150}, 1500));
-        EXPECT_LT(player.position(), 500);
+        // The backend tells the new position a moment after the picture.
+        EXPECT_TRUE(waitFor([&] { return player.position() < 500; }, 300)) << player.position();
     }
 }
 
