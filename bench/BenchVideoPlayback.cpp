@@ -50,9 +50,10 @@ void fullScreenPlayback(benchmark::State& state)
     player.setDisplay(&panel);
 
     for (auto _ : state) {
+        // Opening counts too, as GStreamer's player is timed from its start.
+        const double cpuBefore = processCpuSeconds();
         player.openVideo(path);
         player.setDisplayRect(QRect(QPoint(0, 0), screen));
-        const double cpuBefore = processCpuSeconds();
         QElapsedTimer wall;
         wall.start();
         player.play();
