@@ -12,9 +12,12 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6openglwidgets6
   qt6-image-formats-plugins qt6-multimedia-dev libqt6multimedia6
   libgl-dev fonts-dejavu-core fonts-dejavu-extra
-  # media backend: GStreamer, MIDI through FluidSynth and a General MIDI sound font
+  # media backend: GStreamer, MIDI through FluidSynth and a General MIDI sound font;
+  # the video decoders (libav: H.264, MPEG-4, WMV...; ugly: x264 for the benchmark's video)
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
-  gstreamer1.0-tools timgm6mb-soundfont
+  gstreamer1.0-tools timgm6mb-soundfont gstreamer1.0-libav gstreamer1.0-plugins-ugly
+  # GStreamer's X11 video sink, for the playback benchmark's reference player
+  gstreamer1.0-x
   # system services: X11 windows, user password check, installer compression and checksum
   libxcb1-dev libx11-dev libx11-xcb-dev libpam0g-dev liblzma-dev libssl-dev
   # tests and benchmarks

@@ -10,9 +10,12 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 #include "platform/HandlerGuard.h"
 #include "platform/media/MpegAudioDuration.h"
+#include "platform/media/VideoSurface.h"
 
 namespace {
 
@@ -38,6 +41,7 @@ void MediaPlayer::open(const QString& path)
 
     player_ = new QMediaPlayer(this);
     player_->setAudioOutput(audio_);
+    attachVideoOutput();
     player_->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
     const QString refusal = waitUntilLoaded(path);
     if (!refusal.isEmpty()) {
@@ -45,7 +49,81 @@ void MediaPlayer::open(const QString& path)
         platform::fail(cannotOpen(path, refusal));
     }
     fileName_ = path;
+    // Stopping at the end leaves the backend short of the end by a frame or
+    // so, and no longer at EndOfMedia; the player remembers it was there.
+    // Some containers (MPEG program streams) give only an estimate of their
+    // length; the end shows the true one.
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status != QMediaPlayer::EndOfMedia)
+            return;
+        ended_ = true;
+        lengthSeenAtEnd_ = std::max(lengthSeenAtEnd_, player_->position());
+    });
+    showSurface(player_->hasVideo());
 }
+
+void MediaPlayer::openVideo(const QString& path)
+{
+    open(path);
+    if (!hasVideo()) {
+        close();
+        platform::fail(cannotOpen(path, QStringLiteral("it holds no video.")));
+    }
+}
+
+// Frames reach the surface on the user-interface thread. The connection's
+// context is the sink, which goes with its player: frames still under way
+// from a closed file are dropped with it.
+void MediaPlayer::attachVideoOutput()
+{
+    if (!player_ || !surface_ || player_->videoSink())
+        return;
+    auto* sink = new QVideoSink(player_);
+    connect(sink, &QVideoSink::videoFrameChanged, sink, [this](const QVideoFrame& frame) {
+        if (surface_)
+            surface_->present(frame);
+    });
+    player_->setVideoSink(sink);
+}
+
+void MediaPlayer::showSurface(bool shown)
+{
+    if (!surface_)
+        return;
+    surface_->clear();
+    surface_->setVisible(shown);
+    if (shown)
+        surface_->raise();
+}
+
+void MediaPlayer::setDisplay(QWidget* panel)
+{
+    if (panel == display_ && (surface_ || !panel))
+        return;
+    delete surface_;
+    display_ = panel;
+    if (!panel)
+        return;
+    surface_ = new VideoSurface(panel);
+    surface_->setDisplayRect(displayRect_);
+    surface_->hide();
+    if (isOpen()) {
+        // The picture of a file already open moves to the new panel.
+        attachVideoOutput();
+        showSurface(player_->hasVideo());
+    }
+}
+
+void MediaPlayer::setDisplayRect(const QRect& rect)
+{
+    displayRect_ = rect;
+    if (surface_)
+        surface_->setDisplayRect(rect);
+}
+
+bool MediaPlayer::hasVideo() const { return isOpen() && player_->hasVideo(); }
+
+qint64 MediaPlayer::framesShown() const { return surface_ && isOpen() ? surface_->framesShown() : 0; }
 
 // Lets events run until the medium has loaded with a known length, or has
 // been refused, or the time is up. Returns why it did not load, or an empty
@@ -119,6 +197,11 @@ void MediaPlayer::play()
 {
     if (!isOpen())
         platform::fail(QStringLiteral("Cannot play: no media file is open."));
+    if (length() > 0 && position() >= length()) {
+        // The backend's stop goes back to the start and waits there.
+        ended_ = false;
+        player_->stop();
+    }
     player_->play();
 }
 
@@ -143,6 +226,9 @@ void MediaPlayer::close()
 void MediaPlayer::release()
 {
     scannedLength_ = 0;
+    lengthSeenAtEnd_ = 0;
+    ended_ = false;
+    showSurface(false);
     if (!player_)
         return;
     QMediaPlayer* const player = std::exchange(player_, nullptr);
@@ -156,18 +242,20 @@ qint64 MediaPlayer::length() const
 {
     if (!isOpen())
         return 0;
-    return scannedLength_ > 0 ? scannedLength_ : std::max<qint64>(player_->duration(), 0);
+    const qint64 told = scannedLength_ > 0 ? scannedLength_ : std::max<qint64>(player_->duration(), 0);
+    return std::max(told, lengthSeenAtEnd_);
 }
 
-// The backend leaves the position short of the length at the end of some
-// media (an mp3 whose header promises more than it holds), while the program
-// takes position >= length as the end of a track.
+// The program takes position >= length as the end of a medium, so the
+// position reaches the length at the end and only there: the backend leaves
+// it short of the length at the end of some media (an mp3 whose header
+// promises more than it holds) and passes a length that was only estimated.
 qint64 MediaPlayer::position() const
 {
     if (!isOpen())
         return 0;
-    if (player_->mediaStatus() == QMediaPlayer::EndOfMedia)
+    if (ended_ || player_->mediaStatus() == QMediaPlayer::EndOfMedia)
         return length();
     const qint64 at = std::max<qint64>(player_->position(), 0);
-    return length() > 0 ? std::min(at, length()) : at;
+    return length() > 0 ? std::min(at, length() - 1) : at;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include "platform/media/MusicPlayerPort.h"
+#include "platform/media/VideoSurface.h"
 
 class QAudioOutput;
 class QEventLoop;
@@ -12,12 +15,15 @@ class QMediaPlayer;
 // The program's media player: one file at a time, opened by name, played,
 // stopped and closed, polled for position and length in milliseconds.
 // Plays music (.wav, .mp3, and .mid through GStreamer's FluidSynth element
-// with the system's General MIDI sound font). A video output can be attached
-// to the same QMediaPlayer later; the music operations do not depend on it.
+// with the system's General MIDI sound font) and video (.avi, .mp4, .mkv,
+// .webm, .mov, .mpg, .mpeg, .wmv: whatever the installed GStreamer decoders
+// take). A video is drawn into the display panel, when one is set, at the
+// display rectangle; music plays the same with or without a panel.
 //
 // Errors are raised as platform::Failure, like the rest of the platform
-// layer: opening a file that is missing or that no decoder accepts, and
-// playing while nothing is open. Not to be destroyed while open() waits.
+// layer: opening a file that is missing or that no decoder accepts (or, for
+// openVideo(), that holds no video), and playing while nothing is open. Not
+// to be destroyed while open() waits.
 class MediaPlayer : public QObject, public MusicPlayerPort {
     Q_OBJECT
 public:
@@ -34,6 +40,10 @@ public:
     // timers may fire during the wait; a close() from one of them makes the
     // open fail.
     void open(const QString& path) override;
+    // open(), and fails like it when the medium has no picture.
+    void openVideo(const QString& path);
+    // Plays from the position; once the medium has played to its end, from
+    // its start again.
     void play() override;
     // Halts playback where it stands; play() goes on from there.
     void stop() override;
@@ -41,15 +51,36 @@ public:
 
     bool isOpen() const { return !fileName_.isEmpty(); }
     QString fileName() const { return fileName_; }
+    // What the backend tells; once the medium has played to its end, at
+    // least where that end was.
     qint64 length() const override;
-    // Reaches length() exactly once the medium has played to its end.
+    // Reaches length() exactly once the medium has played to its end, and
+    // stays there until it is played again.
     qint64 position() const override;
+
+    // The panel a video is drawn into; nullptr (the start): none, the video's
+    // sound still plays. The picture lives in a child of the panel that is
+    // shown while a medium with a picture is open.
+    void setDisplay(QWidget* panel);
+    QWidget* display() const { return display_; }
+    // Where in the panel, in its coordinates: the video is stretched over
+    // it. An empty rectangle (the start): the whole panel, the video's
+    // proportions kept. Kept from file to file.
+    void setDisplayRect(const QRect& rect);
+    QRect displayRect() const { return displayRect_; }
+
+    bool hasVideo() const;
+    // Frames drawn since the medium was opened (frames the decoder delivered
+    // faster than they could be drawn are not counted).
+    qint64 framesShown() const;
 
 private:
     QString waitUntilLoaded(const QString& path);
     void scanLength(const QString& path);
     QString refusal() const;
     void release();
+    void attachVideoOutput();
+    void showSurface(bool shown);
 
     // A fresh QMediaPlayer for every file: a refused file keeps reporting
     // errors for a while, and they must not land on the next one.
@@ -59,6 +90,11 @@ private:
     // The length found by walking the frames of MPEG audio; 0 for other media,
     // whose length the backend tells.
     qint64 scannedLength_ = 0;
+    bool ended_ = false; // played to the end, not started again since
+    qint64 lengthSeenAtEnd_ = 0;
     QEventLoop* loading_ = nullptr;
     bool closedWhileLoading_ = false;
+    QPointer<QWidget> display_;
+    QPointer<VideoSurface> surface_;
+    QRect displayRect_;
 };

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QVideoFrame>
+#include <QWidget>
+
+// The picture of a playing video: a child of the panel the video is shown
+// in, covering the display rectangle, black until the first frame comes.
+// With a display rectangle the video is stretched over it; without one the
+// surface covers the whole panel and the video keeps its proportions inside
+// it, centred, with black around.
+class VideoSurface : public QWidget {
+    Q_OBJECT
+public:
+    explicit VideoSurface(QWidget* panel);
+
+    // An empty rectangle: the whole panel, proportions kept.
+    void setDisplayRect(const QRect& rect);
+    QRect displayRect() const { return displayRect_; }
+
+    // Takes the frame to show next; a frame that is replaced before it was
+    // painted is never shown.
+    void present(const QVideoFrame& frame);
+    // Back to black, forgetting the frame and the count.
+    void clear();
+
+    // Distinct frames painted since the last clear().
+    qint64 framesShown() const { return framesShown_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void followPanel();
+    QRect pictureRect() const;
+    bool convertPendingFrame();
+
+    QRect displayRect_;
+    QVideoFrame pending_;
+    bool hasPending_ = false;
+    QImage picture_;
+    qint64 framesShown_ = 0;
+};
