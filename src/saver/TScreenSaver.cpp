@@ -31,7 +31,8 @@ TScreenSaver::~TScreenSaver()
 void TScreenSaver::dispatch(const LaunchRequest& request)
 {
     switch (request.mode) {
-    case RunMode::FullScreen: return RunSaver();
+    case RunMode::FullScreen:
+        return request.managerWindow != 0 ? RunInManagerWindow(request.managerWindow) : RunSaver();
     case RunMode::Preview: return RunPreview(request.hostWindow);
     case RunMode::ChangePassword:
         ChangePassword();
@@ -69,24 +70,41 @@ void TScreenSaver::RunSaver()
 // window goes. Without a host it shows as an ordinary window that can be closed.
 void TScreenSaver::RunPreview(quintptr hostWindow)
 {
-    if ((Options & ssoAutoAdjustFormProperties) && hostWindow != 0) {
-        host_ = std::make_unique<platform::HostWindow>(WId(hostWindow));
-        owner_->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
-        if (host_->embed(owner_)) {
-            // The saver window lives inside the host, so it is no top-level window whose
-            // close would end the program: the program ends here itself.
-            connect(host_.get(), &platform::HostWindow::hostGone, owner_, [this] {
-                owner_->close();
-                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-            });
-            owner_->setCursor(Qt::ArrowCursor);
-            owner_->show();
-            return;
-        }
-    }
+    if ((Options & ssoAutoAdjustFormProperties) && hostWindow != 0 && embedInHost(hostWindow, Qt::ArrowCursor))
+        return;
     owner_->setWindowFlags(Qt::Window);
     owner_->resize(320, 240);
     owner_->show();
+}
+
+// The manager's window covers the screen already and takes the input for its own unblanking
+// and lock; without that window there is nothing to draw in, and the run ends.
+void TScreenSaver::RunInManagerWindow(quintptr managerWindow)
+{
+    if (!embedInHost(managerWindow, Qt::BlankCursor))
+        endProgram();
+}
+
+bool TScreenSaver::embedInHost(quintptr hostWindow, Qt::CursorShape cursor)
+{
+    host_ = std::make_unique<platform::HostWindow>(WId(hostWindow));
+    owner_->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
+    if (!host_->embed(owner_)) {
+        host_.reset();
+        return false;
+    }
+    // The saver window lives inside the host, so it is no top-level window whose close
+    // would end the program: the program ends here itself.
+    connect(host_.get(), &platform::HostWindow::hostGone, owner_, [this] { endProgram(); });
+    owner_->setCursor(cursor);
+    owner_->show();
+    return true;
+}
+
+void TScreenSaver::endProgram()
+{
+    owner_->close();
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void TScreenSaver::ChangePassword() { platform::openPasswordChangeTool(); }
