@@ -186,6 +186,8 @@ protected:
 
     void TearDown() override
     {
+        if (uid == 0)
+            return; // no test user made: nothing of ours runs
         // Everything the test user runs was started here: end it by its process ids.
         for (int round = 0; round < 2; ++round) {
             for (const qint64 pid : processesOfUser())
@@ -210,6 +212,7 @@ protected:
         }
         const passwd* user = ::getpwnam(User);
         ASSERT_NE(user, nullptr);
+        ASSERT_NE(user->pw_uid, 0u) << User << " must not be root";
         uid = user->pw_uid;
         // The user's own settings: other display modes, odd titles among them, ours chosen once added.
         settingsBefore = "# XScreenSaver Preferences File\n"
@@ -261,9 +264,12 @@ protected:
         return process.readAll();
     }
 
+    // The processes of the test user; never anyone else's (uid 0 means no test user yet).
     QList<qint64> processesOfUser() const
     {
         QList<qint64> found;
+        if (uid == 0)
+            return found;
         for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             bool isPid = false;
             const qint64 pid = entry.toLongLong(&isPid);
