@@ -45,24 +45,26 @@ QList<qint64> processesOf(const QString& executable)
     return found;
 }
 
-// Publishing and compiling take the longest: once for all cases.
+// Publishing and compiling take the longest: once for all cases of this file.
 class PublishedOnce : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    struct Published {
+        TempDir dir;
+        QString problem;
+    };
+
+    static const Published& published()
     {
-        if (!onX11())
-            return;
-        published_ = std::make_unique<TempDir>();
-        publishProblem_ = publishSaver(*published_);
+        static const auto once = [] {
+            auto made = std::make_unique<Published>();
+            made->problem = publishSaver(made->dir);
+            return made;
+        }();
+        return *once;
     }
-    static void TearDownTestSuite() { published_.reset(); }
 
-    static QString installer() { return installerPath(published_->file("output"), kTitle); }
-    static QString publishProblem() { return publishProblem_; }
-
-private:
-    static inline std::unique_ptr<TempDir> published_;
-    static inline QString publishProblem_;
+    static QString installer() { return installerPath(published().dir.file("output"), kTitle); }
+    static QString publishProblem() { return published().problem; }
 };
 
 // The saver as xscreensaver, xfce4-screensaver and mate-screensaver start it: "--root", the window in
