@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -120,6 +122,8 @@ void TScreenSaver::coverOtherScreens()
         cover->setStyleSheet("background-color: black;");
         cover->setCursor(Qt::BlankCursor);
         cover->setGeometry(screen->geometry());
+        cover->setMouseTracking(true);
+        cover->installEventFilter(this); // input here counts as input on the show
         cover->showFullScreen();
         otherScreens_.emplace_back(cover);
     }
@@ -151,8 +155,38 @@ bool TScreenSaver::CloseSaver()
     return true;
 }
 
+// A key, click or mouse move on another screen goes where the same input on the show would
+// go: the owner for keys, the widget that fills the owner for the mouse, which measures moves by
+// their global position.
+bool TScreenSaver::forwardToOwner(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        QCoreApplication::sendEvent(owner_, event);
+        return true;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint centre = owner_->rect().center();
+        QWidget* target = owner_->childAt(centre);
+        if (!target)
+            target = owner_;
+        const QPointF local = target->mapFrom(owner_, centre);
+        QMouseEvent forwarded(mouse->type(), local, mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                              mouse->modifiers());
+        QCoreApplication::sendEvent(target, &forwarded);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool TScreenSaver::eventFilter(QObject* watched, QEvent* event)
 {
+    for (const QPointer<QWidget>& cover : otherScreens_)
+        if (watched == cover && owner_->isVisible())
+            return forwardToOwner(event);
     if (watched == owner_) {
         if ((Options & ssoAutoHookKeyboardEvents) && event->type() == QEvent::KeyPress) {
             CloseSaver();

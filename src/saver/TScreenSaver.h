@@ -53,6 +53,7 @@ protected:
 
 private:
     bool embedInHost(quintptr hostWindow, Qt::CursorShape cursor);
+    bool forwardToOwner(QEvent* event);
     void endProgram();
     void coverOtherScreens();
     void PollCursor();
