@@ -14,6 +14,7 @@
 #include "platform/password/PasswordSetting.h"
 #include "platform/x11/HostWindow.h"
 #include "saver/PasswordPrompt.h"
+#include "saver/ScreenMirror.h"
 
 TScreenSaver::TScreenSaver(QWidget* owner)
     : QObject(owner), askPassword(askSaverPassword),
@@ -111,16 +112,13 @@ void TScreenSaver::endProgram()
 
 void TScreenSaver::ChangePassword() { platform::openPasswordChangeTool(); }
 
-// The show plays on the primary screen; every other screen is covered in black.
+// The show plays on the primary screen; every other screen shows it too, at its own size.
 void TScreenSaver::coverOtherScreens()
 {
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen == QGuiApplication::primaryScreen())
             continue;
-        auto* cover = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        cover->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with the saver window
-        cover->setStyleSheet("background-color: black;");
-        cover->setCursor(Qt::BlankCursor);
+        auto* cover = new ScreenMirror(owner_);
         cover->setGeometry(screen->geometry());
         cover->setMouseTracking(true);
         cover->installEventFilter(this); // input here counts as input on the show

@@ -5,22 +5,27 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
 
 #include "saver/TScreenSaver.h"
+#include "support/EventWait.h"
 #include "support/TempDir.h"
 
 namespace {
 
-// The widget that fills the saver window, as the slide picture does: it records the mouse.
+// The widget that fills the saver window, as the slide picture does: it shows one colour and
+// records the mouse.
 class Surface : public QWidget {
 public:
     using QWidget::QWidget;
     QList<QPointF> moves;
     int presses = 0;
+    QColor colour = Qt::red;
 
 protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
     void mouseMoveEvent(QMouseEvent* event) override { moves << event->globalPosition(); }
     void mousePressEvent(QMouseEvent*) override { ++presses; }
 };
@@ -82,6 +87,24 @@ TEST_F(OtherScreens, TheMouseOnTheSecondScreenReachesTheShowWithItsPlace)
     EXPECT_EQ(surface->moves, QList<QPointF>{QPointF(820, 30)});
     EXPECT_EQ(surface->presses, 1);
     EXPECT_TRUE(owner.isVisible()) << "the mouse alone ends nothing without its hooks";
+}
+
+// The second screen (640 x 480) shows the show (800 x 600) as it is now, scaled to its size.
+TEST_F(OtherScreens, TheSecondScreenShowsTheShowAtItsOwnSize)
+{
+    TScreenSaver saver(&owner);
+    saver.RunSaver();
+    QWidget* cover = coverOf(QGuiApplication::screens().at(1));
+    ASSERT_NE(cover, nullptr);
+    const auto centreColour = [&] { return cover->grab().toImage().pixelColor(cover->rect().center()); };
+    EXPECT_EQ(centreColour(), QColor(Qt::red));
+
+    surface->colour = Qt::green;
+    surface->update();
+    EXPECT_TRUE(waitFor([&] { return centreColour() == QColor(Qt::green); }, 2000));
+    const QImage shown = cover->grab().toImage();
+    EXPECT_EQ(shown.size(), QSize(640, 480));
+    EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::green)) << "800 x 600 fills 640 x 480 exactly";
 }
 
 } // namespace
