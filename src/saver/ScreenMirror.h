@@ -17,5 +17,7 @@ protected:
 
 private:
     QPointer<QWidget> source_;
-    bool rendering_ = false; // the source's repaint for this window's own picture
+    // Set while a mirror renders the source: those repaints are its own, not the show's (with three
+    // screens two mirrors would otherwise keep each other repainting).
+    static inline bool rendering_ = false;
 };
