@@ -22,6 +22,8 @@ PACKAGES=(
   libxcb1-dev libx11-dev libx11-xcb-dev libpam0g-dev liblzma-dev libssl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth bc xz-utils libxcb-xtest0-dev
+  # a screen-saver manager that runs the installed saver in the end-to-end test
+  xscreensaver
 )
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

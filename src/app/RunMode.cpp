@@ -1,4 +1,5 @@
 #include "app/AsciiCase.h"
+#include "app/ManagerCommandLine.h"
 #include "app/RunMode.h"
 
 #include <QFileInfo>
@@ -18,10 +19,44 @@ quintptr windowHandle(const QStringList& arguments, int index)
     return ok ? static_cast<quintptr>(value) : 0;
 }
 
+// A first argument that names one of the program's own run modes keeps its meaning,
+// whatever follows it.
+bool isOwnSwitch(const QString& modeArgument)
+{
+    return modeArgument.size() >= 2 && !modeArgument.startsWith(QLatin1String("--")) &&
+           QStringLiteral("cspa").contains(modeArgument[1]);
+}
+
+LaunchRequest managerLaunch(LaunchRequest request, const QStringList& arguments, const QString& managerWindowVariable)
+{
+    const ManagerCommandLine line = parseManagerCommandLine(arguments);
+    if (!line.error.isEmpty()) {
+        request.commandLineError = line.error;
+        return request;
+    }
+    if (line.windowId) { // a preview, with or without "-root"
+        request.mode = RunMode::Preview;
+        request.modeCharacter = u'p';
+        request.hostWindow = *line.windowId;
+        return request;
+    }
+    request.mode = RunMode::FullScreen;
+    request.modeCharacter = u's';
+    if (!managerWindowVariable.isEmpty()) {
+        if (const std::optional<quintptr> window = parseWindowId(managerWindowVariable.trimmed()))
+            request.managerWindow = *window;
+        else
+            request.commandLineError =
+                QStringLiteral("XSCREENSAVER_WINDOW names no window: \"%1\"").arg(managerWindowVariable);
+    }
+    return request;
+}
+
 } // namespace
 
 LaunchRequest dispatchCommandLine(const QStringList& arguments,
-                                  const std::function<bool(const QString&)>& isProjectFile)
+                                  const std::function<bool(const QString&)>& isProjectFile,
+                                  const QString& managerWindowVariable)
 {
     LaunchRequest request;
     if (arguments.isEmpty())
@@ -34,18 +69,8 @@ LaunchRequest dispatchCommandLine(const QStringList& arguments,
     }
 
     request.modeArgument = asciiLower(first);
-    // The switches that Linux screen-saver managers pass.
-    if (request.modeArgument == QLatin1String("-root")) {
-        request.mode = RunMode::FullScreen;
-        request.modeCharacter = u's';
-        return request;
-    }
-    if (request.modeArgument == QLatin1String("-window-id")) {
-        request.mode = RunMode::Preview;
-        request.modeCharacter = u'p';
-        request.hostWindow = windowHandle(arguments, 1);
-        return request;
-    }
+    if (!isOwnSwitch(request.modeArgument) && isManagerCommandLine(arguments))
+        return managerLaunch(request, arguments, managerWindowVariable);
 
     if (request.modeArgument.size() < 2)
         return request;

@@ -19,13 +19,21 @@ struct LaunchRequest {
     QChar modeCharacter;    // its second character; null when it is shorter than two
     quintptr hostWindow = 0; // "p" and "a": the window handle, 0 when missing or not a number
     QString projectToOpen;  // editor: a project file named on the command line
+    // Full screen started by a screen-saver manager with "-root" in a window of its own: the
+    // show draws into that window, and the manager, not input, ends it. 0 otherwise.
+    quintptr managerWindow = 0;
+    QString commandLineError; // not empty: nothing runs; the program says this and fails
 
     bool saverWindow() const { return mode == RunMode::FullScreen || mode == RunMode::Preview; }
+    // Whether mouse and key input may end the saver (the descriptor's flags decide which).
+    bool endsOnInput() const { return mode == RunMode::FullScreen && managerWindow == 0; }
 };
 
 // `arguments` excludes the program name. `isProjectFile` says whether a path
-// names an existing ".lmq" file, which always opens the editor.
+// names an existing ".lmq" file, which always opens the editor. `managerWindowVariable` is
+// the value of XSCREENSAVER_WINDOW, through which a manager names the window for "-root".
 LaunchRequest dispatchCommandLine(const QStringList& arguments,
-                                  const std::function<bool(const QString&)>& isProjectFile);
+                                  const std::function<bool(const QString&)>& isProjectFile,
+                                  const QString& managerWindowVariable = {});
 
 bool isExistingProjectFile(const QString& path);

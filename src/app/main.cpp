@@ -2,23 +2,52 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
+
 #include "app/Program.h"
 #include "platform/Skin.h"
+#include "platform/TerminationSignals.h"
 #include "platform/media/MediaBackend.h"
+
+namespace {
+
+// A command line that cannot be run is refused before any window (or display) is needed:
+// a screen-saver manager may have started us on a locked screen.
+QString commandLineError(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return dispatchCommandLine(arguments, isExistingProjectFile, qEnvironmentVariable("XSCREENSAVER_WINDOW"))
+        .commandLineError;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (const QString error = commandLineError(argc, argv); !error.isEmpty()) {
+        std::fprintf(stderr, "lumarq: %s\n", qPrintable(error));
+        return 2;
+    }
     platform::selectMediaBackend();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumarq"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumarq"));
     platform::applySkin(application);
+    // A manager ends a saver with SIGTERM: the run then ends as if its window had closed.
+    platform::TerminationSignals termination;
 
     RunContext context;
     context.paths = currentStartupPaths();
-    context.launch = dispatchCommandLine(application.arguments().mid(1), isExistingProjectFile);
+    context.launch = dispatchCommandLine(application.arguments().mid(1), isExistingProjectFile,
+                                         qEnvironmentVariable("XSCREENSAVER_WINDOW"));
 
     Program program(context);
+    QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &application, [&] {
+        program.mainWindow()->close();
+        QApplication::quit();
+    });
     program.start();
 
     // For documentation: LUMARQ_SCREENSHOT=file.png saves the main window as a picture and ends.

@@ -51,4 +51,10 @@ QString menuGroupFolder()
 #endif
 }
 
+QString saverCommandFolder() { return userDataFolder() + "/lumarq/savers"; }
+
+QString screensaverEntryFolder() { return userDataFolder() + "/applications/screensavers"; }
+
+QString xscreensaverSettingsFile() { return QDir::homePath() + "/.xscreensaver"; }
+
 } // namespace platform

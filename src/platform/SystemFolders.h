@@ -18,4 +18,15 @@ QString programFilesFolder();
 // The folder that holds the desktop menu groups ($XDG_DATA_HOME/applications on Linux).
 QString menuGroupFolder();
 
+// Where the commands that screen-saver managers run are linked under plain names
+// ($XDG_DATA_HOME/lumarq/savers on Linux).
+QString saverCommandFolder();
+
+// The folder of screen-saver entries that freedesktop-style managers read
+// ($XDG_DATA_HOME/applications/screensavers).
+QString screensaverEntryFolder();
+
+// xscreensaver's per-user settings file, ~/.xscreensaver.
+QString xscreensaverSettingsFile();
+
 } // namespace platform

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -12,6 +14,7 @@
 #include "platform/password/PasswordSetting.h"
 #include "platform/x11/HostWindow.h"
 #include "saver/PasswordPrompt.h"
+#include "saver/ScreenMirror.h"
 
 TScreenSaver::TScreenSaver(QWidget* owner)
     : QObject(owner), askPassword(askSaverPassword),
@@ -31,7 +34,8 @@ TScreenSaver::~TScreenSaver()
 void TScreenSaver::dispatch(const LaunchRequest& request)
 {
     switch (request.mode) {
-    case RunMode::FullScreen: return RunSaver();
+    case RunMode::FullScreen:
+        return request.managerWindow != 0 ? RunInManagerWindow(request.managerWindow) : RunSaver();
     case RunMode::Preview: return RunPreview(request.hostWindow);
     case RunMode::ChangePassword:
         ChangePassword();
@@ -69,39 +73,55 @@ void TScreenSaver::RunSaver()
 // window goes. Without a host it shows as an ordinary window that can be closed.
 void TScreenSaver::RunPreview(quintptr hostWindow)
 {
-    if ((Options & ssoAutoAdjustFormProperties) && hostWindow != 0) {
-        host_ = std::make_unique<platform::HostWindow>(WId(hostWindow));
-        owner_->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
-        if (host_->embed(owner_)) {
-            // The saver window lives inside the host, so it is no top-level window whose
-            // close would end the program: the program ends here itself.
-            connect(host_.get(), &platform::HostWindow::hostGone, owner_, [this] {
-                owner_->close();
-                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-            });
-            owner_->setCursor(Qt::ArrowCursor);
-            owner_->show();
-            return;
-        }
-    }
+    if ((Options & ssoAutoAdjustFormProperties) && hostWindow != 0 && embedInHost(hostWindow, Qt::ArrowCursor))
+        return;
     owner_->setWindowFlags(Qt::Window);
     owner_->resize(320, 240);
     owner_->show();
 }
 
+// The manager's window covers the screen already and takes the input for its own unblanking
+// and lock; without that window there is nothing to draw in, and the run ends.
+void TScreenSaver::RunInManagerWindow(quintptr managerWindow)
+{
+    if (!embedInHost(managerWindow, Qt::BlankCursor))
+        endProgram();
+}
+
+bool TScreenSaver::embedInHost(quintptr hostWindow, Qt::CursorShape cursor)
+{
+    host_ = std::make_unique<platform::HostWindow>(WId(hostWindow));
+    owner_->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
+    if (!host_->embed(owner_)) {
+        host_.reset();
+        return false;
+    }
+    // The saver window lives inside the host, so it is no top-level window whose close
+    // would end the program: the program ends here itself.
+    connect(host_.get(), &platform::HostWindow::hostGone, owner_, [this] { endProgram(); });
+    owner_->setCursor(cursor);
+    owner_->show();
+    return true;
+}
+
+void TScreenSaver::endProgram()
+{
+    owner_->close();
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
 void TScreenSaver::ChangePassword() { platform::openPasswordChangeTool(); }
 
-// The show plays on the primary screen; every other screen is covered in black.
+// The show plays on the primary screen; every other screen shows it too, at its own size.
 void TScreenSaver::coverOtherScreens()
 {
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen == QGuiApplication::primaryScreen())
             continue;
-        auto* cover = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        cover->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with the saver window
-        cover->setStyleSheet("background-color: black;");
-        cover->setCursor(Qt::BlankCursor);
+        auto* cover = new ScreenMirror(owner_);
         cover->setGeometry(screen->geometry());
+        cover->setMouseTracking(true);
+        cover->installEventFilter(this); // input here counts as input on the show
         cover->showFullScreen();
         otherScreens_.emplace_back(cover);
     }
@@ -133,8 +153,38 @@ bool TScreenSaver::CloseSaver()
     return true;
 }
 
+// A key, click or mouse move on another screen goes where the same input on the show would
+// go: the owner for keys, the widget that fills the owner for the mouse, which measures moves by
+// their global position.
+bool TScreenSaver::forwardToOwner(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        QCoreApplication::sendEvent(owner_, event);
+        return true;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint centre = owner_->rect().center();
+        QWidget* target = owner_->childAt(centre);
+        if (!target)
+            target = owner_;
+        const QPointF local = target->mapFrom(owner_, centre);
+        QMouseEvent forwarded(mouse->type(), local, mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                              mouse->modifiers());
+        QCoreApplication::sendEvent(target, &forwarded);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool TScreenSaver::eventFilter(QObject* watched, QEvent* event)
 {
+    for (const QPointer<QWidget>& cover : otherScreens_)
+        if (watched == cover && owner_->isVisible())
+            return forwardToOwner(event);
     if (watched == owner_) {
         if ((Options & ssoAutoHookKeyboardEvents) && event->type() == QEvent::KeyPress) {
             CloseSaver();

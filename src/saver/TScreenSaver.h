@@ -42,6 +42,9 @@ public:
     void dispatch(const LaunchRequest& request); // once, at start
     void RunSaver();
     void RunPreview(quintptr hostWindow);
+    // Full screen as a screen-saver manager runs it: inside the manager's own window, which
+    // the manager shows over every other window, ends by signal and locks on its own.
+    void RunInManagerWindow(quintptr managerWindow);
     void ChangePassword();
     bool CloseSaver(); // true when the saver may close and has been closed
 
@@ -49,6 +52,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool embedInHost(quintptr hostWindow, Qt::CursorShape cursor);
+    bool forwardToOwner(QEvent* event);
+    void endProgram();
     void coverOtherScreens();
     void PollCursor();
 

@@ -273,6 +273,8 @@ TEST_F(Publishing, CreateMakesAnInstallerThatInstallsTheSaverAndUninstallsIt)
     env.insert("LUMARQ_SYSTEM_DIR", dir.file("system"));
     env.insert("LUMARQ_PROGRAM_FILES_DIR", dir.file("programs"));
     env.insert("XDG_DATA_HOME", dir.file("data"));
+    QDir().mkpath(dir.file("home"));
+    env.insert("HOME", dir.file("home")); // screen-saver managers' settings stay in the scratch folder
     const auto runProgram = [&](const QString& program) {
         QProcess process;
         process.setProcessEnvironment(env);

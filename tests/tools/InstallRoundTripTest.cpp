@@ -123,17 +123,20 @@ TEST(InstallRoundTrip, FoldersDefaultToTheUsersDataFolder)
     const PublishedPackage package = writePackage(dir, "Show", false, {});
     const QString installer = compileOrFail(package, dir.file("out"));
     TempDir home;
+    TempDir userHome; // where screen-saver managers keep their settings
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("LUMARQ_SYSTEM_DIR");
     environment.remove("LUMARQ_PROGRAM_FILES_DIR");
     environment.insert("XDG_DATA_HOME", home.path());
+    environment.insert("HOME", userHome.path());
 
     const ProgramRun run = runProgram(installer, {"/VERYSILENT"}, environment);
 
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(filesBelow(home.path()), (QStringList{"applications/Show/Uninstall Show.desktop", "lumarq/programs/Show/unins000",
-                                                    "lumarq/programs/Show/unins000.dat", "lumarq/system/Show.scr",
-                                                    "lumarq/system/Show/info.dat", "lumarq/system/Show/info2.dat"}));
+                                                    "lumarq/programs/Show/unins000.dat", "lumarq/savers/show-0df6f1ca",
+                                                    "lumarq/system/Show.scr", "lumarq/system/Show/info.dat",
+                                                    "lumarq/system/Show/info2.dat"}));
 }
 
 } // namespace

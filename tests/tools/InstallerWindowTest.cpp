@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         const QProcessEnvironment env = folders.environment();
-        for (const char* name : {"LUMARQ_SYSTEM_DIR", "LUMARQ_PROGRAM_FILES_DIR", "XDG_DATA_HOME"}) {
+        for (const char* name : {"LUMARQ_SYSTEM_DIR", "LUMARQ_PROGRAM_FILES_DIR", "XDG_DATA_HOME", "HOME"}) {
             saved.append({name, qgetenv(name)});
             qputenv(name, env.value(name).toLocal8Bit());
         }

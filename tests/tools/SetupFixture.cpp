@@ -106,6 +106,7 @@ QProcessEnvironment InstallFolders::environment() const
     env.insert("LUMARQ_SYSTEM_DIR", system());
     env.insert("LUMARQ_PROGRAM_FILES_DIR", programFiles());
     env.insert("XDG_DATA_HOME", dataHome());
+    env.insert("HOME", home());
     env.insert("QT_QPA_PLATFORM", "offscreen");
     return env;
 }

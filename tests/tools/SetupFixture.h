@@ -31,7 +31,8 @@ struct ProgramRun {
 
 ProgramRun runProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
-// The three folders an installer writes into, redirected into a scratch folder.
+// The three folders an installer writes into, redirected into a scratch folder, and a scratch
+// home folder of its own (where xscreensaver keeps its settings).
 class InstallFolders {
 public:
     InstallFolders();
@@ -39,12 +40,14 @@ public:
     QString programFiles() const { return dir_.file("programs"); }
     QString dataHome() const { return dir_.file("data"); }
     QString menu() const { return dataHome() + "/applications"; }
+    QString home() const { return home_.path(); }
     QProcessEnvironment environment() const;
     // Every file and folder in the scratch folder, relative to it.
     QStringList contents() const;
 
 private:
     TempDir dir_;
+    TempDir home_;
 };
 
 ProgramRun compileScript(const QString& scriptPath);

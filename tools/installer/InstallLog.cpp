@@ -10,6 +10,45 @@ namespace {
 const QByteArray Header = "LUMARQ-UNINSTALL-LOG 1";
 constexpr qint64 MaxLogBytes = 64 << 20;
 
+using managers::XScreenSaverEntry;
+
+const char* kindName(XScreenSaverEntry::Kind kind)
+{
+    switch (kind) {
+    case XScreenSaverEntry::Kind::Line: return "line";
+    case XScreenSaverEntry::Kind::List: return "list";
+    case XScreenSaverEntry::Kind::File: return "file";
+    }
+    return "line";
+}
+
+// "X", the kind, the settings file and the entry line, each field percent-encoded.
+QByteArray xscreensaverRecord(const XScreenSaverEntry& entry)
+{
+    return QByteArray("X\t") + kindName(entry.kind) + '\t' + entry.file.toUtf8().toPercentEncoding("/") + '\t' +
+           entry.entry.toPercentEncoding() + '\n';
+}
+
+bool parseXScreenSaverRecord(const QByteArray& line, XScreenSaverEntry& entry)
+{
+    const QList<QByteArray> fields = line.split('\t');
+    if (fields.size() != 4)
+        return false;
+    if (fields[1] == "line")
+        entry.kind = XScreenSaverEntry::Kind::Line;
+    else if (fields[1] == "list")
+        entry.kind = XScreenSaverEntry::Kind::List;
+    else if (fields[1] == "file")
+        entry.kind = XScreenSaverEntry::Kind::File;
+    else
+        return false;
+    entry.file = QDir::cleanPath(QString::fromUtf8(QByteArray::fromPercentEncoding(fields[2])));
+    entry.entry = QByteArray::fromPercentEncoding(fields[3]);
+    // Only ever xscreensaver's own settings file, and only a line of its programs list.
+    return QFileInfo(entry.file).fileName() == ".xscreensaver" && !QDir::isRelativePath(entry.file) &&
+           entry.entry.endsWith("\\n\\\n") && entry.entry.count('\n') == 1;
+}
+
 } // namespace
 
 bool InstallLog::save(const QString& path, QString& error) const
@@ -22,6 +61,8 @@ bool InstallLog::save(const QString& path, QString& error) const
         text += "D\t" + dir.toUtf8() + '\n';
     for (const QString& file : files)
         text += "F\t" + file.toUtf8() + '\n';
+    for (const XScreenSaverEntry& entry : xscreensaverEntries)
+        text += xscreensaverRecord(entry);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
         error = QString("cannot write the uninstall log %1: %2").arg(path, out.errorString());
@@ -51,6 +92,15 @@ bool InstallLog::load(const QString& path, InstallLog& log, QString& error)
         const QByteArray& line = lines[i];
         if (line.isEmpty())
             continue;
+        if (line.startsWith("X\t")) {
+            XScreenSaverEntry entry;
+            if (!parseXScreenSaverRecord(line, entry)) {
+                error = QString("the uninstall log %1 is damaged at line %2").arg(path).arg(i + 1);
+                return false;
+            }
+            log.xscreensaverEntries.append(entry);
+            continue;
+        }
         const QString value = QString::fromUtf8(line.mid(2));
         if (line.size() < 2 || line[1] != '\t' || (line[0] != 'T' && QDir::isRelativePath(value))) {
             error = QString("the uninstall log %1 is damaged at line %2").arg(path).arg(i + 1);
@@ -82,6 +132,11 @@ bool InstallLog::isUnderRoot(const QString& path) const
 QStringList InstallLog::removeInstalled() const
 {
     QStringList failed;
+    for (const XScreenSaverEntry& entry : xscreensaverEntries) {
+        QString error;
+        if (!managers::removeXScreenSaverEntry(entry, error))
+            failed.append(error);
+    }
     for (const QString& file : files) {
         const QFileInfo info(file);
         if (!isUnderRoot(file) || (!info.exists() && !info.isSymLink()))

@@ -1,5 +1,6 @@
 #include "Installation.h"
 
+#include "ManagerRegistration.h"
 #include "PathGuard.h"
 #include "platform/SystemFolders.h"
 #include "setupcommon/Sha256.h"
@@ -148,8 +149,11 @@ bool Installation::install(const Progress& progress, QString& error)
     removePrevious();
     log_ = InstallLog{};
     log_.title = manifest_.info.appName;
-    log_.roots = {QDir::cleanPath(systemRoot_), QDir::cleanPath(programFilesRoot_), QDir::cleanPath(menuRoot_)};
-    const bool ok = writeEntries(progress, error) && writeUninstaller(error) && writeMenuEntry(error) && writeLog(error);
+    log_.roots = {QDir::cleanPath(systemRoot_), QDir::cleanPath(programFilesRoot_), QDir::cleanPath(menuRoot_),
+                  QDir::cleanPath(QFileInfo(platform::saverCommandFolder()).absolutePath())};
+    warnings_.clear();
+    const bool ok = writeEntries(progress, error) && writeUninstaller(error) && writeMenuEntry(error) &&
+                    registerWithManagers(error) && writeLog(error);
     if (!ok) {
         log_.removeInstalled();
         return false;
@@ -296,6 +300,54 @@ bool Installation::writeMenuEntry(QString& error)
             return false;
         }
         log_.files.append(menuEntryPath_);
+    }
+    return true;
+}
+
+// The saver itself: ‹title›.scr straight in the system folder.
+QString Installation::installedSaver() const
+{
+    for (const PayloadEntry& entry : manifest_.entries) {
+        if (entry.root == Root::System && !entry.relativePath.contains('/') &&
+            entry.relativePath.endsWith(".scr", Qt::CaseInsensitive))
+            return systemRoot_ + '/' + entry.relativePath;
+    }
+    return {};
+}
+
+// A manager that cannot be told leaves a warning, not a failed installation; only the files this
+// needs (the command link, the desktop entry) must be written.
+bool Installation::registerWithManagers(QString& error)
+{
+    const QString saver = installedSaver();
+    if (saver.isEmpty())
+        return true;
+    const QString title = manifest_.info.appName;
+    const QString linkFolder = platform::saverCommandFolder();
+    if (!ensureFolder(linkFolder, error))
+        return false;
+    const QString command = linkFolder + '/' + managers::commandLinkName(title);
+    QFile::remove(command);
+    if (!QFile::link(saver, command)) {
+        error = QString("cannot link %1 to %2").arg(command, saver);
+        return false;
+    }
+    log_.files.append(command);
+
+    if (managers::xscreensaverPresent()) {
+        managers::XScreenSaverEntry added;
+        QString problem;
+        if (managers::addXScreenSaverEntry(title, command, added, problem))
+            log_.xscreensaverEntries.append(added);
+        else
+            warnings_.append("xscreensaver: " + problem);
+    }
+    if (managers::freedesktopManagerPresent()) {
+        const QString folder = platform::screensaverEntryFolder();
+        const QString entry = folder + '/' + managers::desktopEntryName(title);
+        if (!ensureFolder(folder, error) || !managers::writeAtomically(entry, managers::desktopEntry(title, command), error))
+            return false;
+        log_.files.append(entry);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,10 @@ public:
     // written so far are removed again.
     bool install(const Progress& progress, QString& error);
 
+    // What the installation could not do without failing: a screen-saver manager that could
+    // not be told about the saver.
+    const QStringList& warnings() const { return warnings_; }
+
 private:
     bool verifyPayload(QString& error);
     bool resolveDestinations(QString& error);
@@ -38,6 +43,8 @@ private:
     bool ensureFolder(const QString& dir, QString& error);
     bool writeUninstaller(QString& error);
     bool writeMenuEntry(QString& error);
+    bool registerWithManagers(QString& error);
+    QString installedSaver() const;
     bool writeLog(QString& error);
     void removePrevious();
     QString rootFolder(setup::Root root) const;
@@ -53,6 +60,7 @@ private:
     QString appFolder_;
     QString menuEntryPath_;
     InstallLog log_;
+    QStringList warnings_;
 };
 
 // The file names of the uninstaller and its log inside the application folder.

@@ -46,11 +46,20 @@ int runInstaller(Presentation presentation, const QString& self)
     QString error;
     if (!installation.prepare(error))
         return fail(presentation, error);
-    if (presentation == Presentation::Nothing)
-        return installation.install([](int) {}, error) ? 0 : fail(presentation, error);
+    const auto warn = [&] {
+        for (const QString& warning : installation.warnings())
+            QTextStream(stderr) << "setup: warning: " << warning << '\n';
+    };
+    if (presentation == Presentation::Nothing) {
+        const bool installed = installation.install([](int) {}, error);
+        warn();
+        return installed ? 0 : fail(presentation, error);
+    }
 
     InstallerWindow window(installation, presentation == Presentation::ProgressOnly);
-    if (window.run(error))
+    const bool installed = window.run(error);
+    warn();
+    if (installed)
         return 0;
     return error.isEmpty() ? 1 : fail(presentation, error); // closed without installing: nothing to report
 }

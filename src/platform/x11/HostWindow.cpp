@@ -1,5 +1,6 @@
 #include "platform/x11/HostWindow.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -48,10 +49,13 @@ HostWindow::HostWindow(WId id, QObject* parent)
     pollTimer_.setInterval(pollIntervalMs);
     connect(&pollTimer_, &QTimer::timeout, this, &HostWindow::poll);
     pollTimer_.start();
+    watchDestruction();
 }
 
 HostWindow::~HostWindow()
 {
+    if (qApp)
+        qApp->removeNativeEventFilter(this);
     // The foreign QWindow owns the embedded widget's window as a QObject child; take that
     // window back before the wrapper goes so the widget keeps its own window. Hidden first,
     // or it would flash up as a top-level window.
@@ -114,8 +118,40 @@ std::optional<QSize> HostWindow::readSize() const
     return QSize(geometry->width, geometry->height);
 }
 
+// Adds structure events of the host to what this connection already asks of it, so that the
+// server tells when the host is destroyed.
+void HostWindow::watchDestruction()
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !canBeWindowId(id_))
+        return;
+    const auto window = static_cast<xcb_window_t>(id_);
+    XcbReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+    if (!attributes)
+        return;
+    const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+    qApp->installNativeEventFilter(this);
+}
+
+bool HostWindow::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t" || !pollTimer_.isActive())
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_DESTROY_NOTIFY &&
+        reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == static_cast<xcb_window_t>(id_))
+        QMetaObject::invokeMethod(this, &HostWindow::poll, Qt::QueuedConnection);
+    return false;
+}
+
 void HostWindow::poll()
 {
+    if (!pollTimer_.isActive())
+        return; // already gone
+
     const std::optional<QSize> current = readSize();
     if (!current) {
         pollTimer_.stop();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -17,9 +18,10 @@ namespace platform {
 // a foreign window and reports it as 0x0.
 //
 // On X11 the host is polled: an embedded widget follows its size, and hostGone() is
-// emitted once when the host has disappeared (at the first poll if it never existed).
+// emitted once when the host has disappeared (at the first poll if it never existed). The
+// X server also reports the host's destruction, which ends the wait for the next poll.
 // Away from X11 (the offscreen platform, for example) no host exists and nothing is polled.
-class HostWindow : public QObject {
+class HostWindow : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     static constexpr int pollIntervalMs = 250;
@@ -40,12 +42,15 @@ public:
     // outlives this object is taken back out of the host, hidden.
     bool embed(QWidget* widget);
 
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
 signals:
     void sizeChanged(QSize size);
     void hostGone();
 
 private:
     std::optional<QSize> readSize() const;
+    void watchDestruction();
     void poll();
     void fitWidget(QSize size);
 

@@ -16,11 +16,12 @@ bool ends(const QString& flag) { return flag == u"1"; }
 
 } // namespace
 
-// Only the full-screen saver ends on input; a preview is ended by its host.
+// Only the full-screen saver ends on input; a preview is ended by its host, and a show in a
+// screen-saver manager's window by the manager.
 // A saver whose descriptor could not be read ends on any input.
 void TForm1::imMouseMove(QPoint globalPosition)
 {
-    if (context_.launch.mode != RunMode::FullScreen)
+    if (!context_.launch.endsOnInput())
         return;
     if (!DescriptorRead) {
         close();
@@ -37,7 +38,7 @@ void TForm1::imMouseMove(QPoint globalPosition)
 
 void TForm1::abcPicBtn1MouseDown()
 {
-    if (context_.launch.mode != RunMode::FullScreen)
+    if (!context_.launch.endsOnInput())
         return;
     if (!DescriptorRead || ends(Descriptor.exitOnMouse))
         CloseSaver();
@@ -45,7 +46,7 @@ void TForm1::abcPicBtn1MouseDown()
 
 void TForm1::FormKeyDown()
 {
-    if (context_.launch.mode != RunMode::FullScreen)
+    if (!context_.launch.endsOnInput())
         return;
     if (!DescriptorRead || ends(Descriptor.exitOnKey))
         CloseSaver();

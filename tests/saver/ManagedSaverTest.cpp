@@ -1,0 +1,392 @@
+// The installed saver under screen-saver managers, seen from outside through the X server:
+// run with "--root" in a window the manager names in XSCREENSAVER_WINDOW (ended by a signal or by
+// that window going), and under Debian's xscreensaver itself, registered by our installer and run
+// as an ordinary user, with and without its lock.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "PublishedSaver.h"
+#include "X11Probe.h"
+#include "support/EventWait.h"
+
+namespace {
+
+constexpr int kStartTimeoutMs = 20000;
+constexpr int kEndTimeoutMs = 10000;
+constexpr std::uint32_t kSpaceKey = 0x0020;
+
+bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// Every running process whose program is `executable`.
+QList<qint64> processesOf(const QString& executable)
+{
+    QList<qint64> found;
+    const QString target = QFileInfo(executable).canonicalFilePath();
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (isPid && QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry)).canonicalFilePath() == target)
+            found << pid;
+    }
+    return found;
+}
+
+// Publishing and compiling take the longest: once for all cases of this file.
+class PublishedOnce : public ::testing::Test {
+protected:
+    struct Published {
+        TempDir dir;
+        QString problem;
+    };
+
+    static const Published& published()
+    {
+        static const auto once = [] {
+            auto made = std::make_unique<Published>();
+            made->problem = publishSaver(made->dir);
+            return made;
+        }();
+        return *once;
+    }
+
+    static QString installer() { return installerPath(published().dir.file("output"), kTitle); }
+    static QString publishProblem() { return published().problem; }
+};
+
+// The saver as xscreensaver, xfce4-screensaver and mate-screensaver start it: "--root", the window in
+// the environment. The test stands in for the manager.
+class ManagerWindow : public PublishedOnce {
+protected:
+    void SetUp() override
+    {
+        if (!onX11())
+            GTEST_SKIP() << "needs an X server";
+        ASSERT_TRUE(publishProblem().isEmpty()) << publishProblem().toStdString();
+        probe = std::make_unique<X11Probe>();
+        ASSERT_TRUE(probe->problem().isEmpty()) << probe->problem().toStdString();
+        const ProgramRun installed = runInstaller(installer(), folders);
+        ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (saver.state() != QProcess::NotRunning) {
+            saver.kill();
+            saver.waitForFinished(5000);
+        }
+        if (HasFailure())
+            std::cerr << "saver output:\n" << saver.readAll().toStdString() << "\n";
+    }
+
+    QString saverPath() const { return folders.system() + '/' + kTitle + QStringLiteral(".scr"); }
+
+    // Starts the saver in a new window of the "manager" and waits for its first slide there.
+    void startInManagerWindow()
+    {
+        window = probe->createWindow(area, qRgb(255, 0, 255));
+        QProcessEnvironment environment = folders.environment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("XSCREENSAVER_WINDOW", QStringLiteral("0x%1").arg(window, 0, 16));
+        environment.insert("LUMARQ_CONFIG_DIR", folders.home());
+        saver.setProcessEnvironment(environment);
+        saver.setProcessChannelMode(QProcess::MergedChannels);
+        saver.start(saverPath(), {"--root"});
+        ASSERT_TRUE(saver.waitForStarted());
+        std::optional<int> shown;
+        waitFor([&] {
+            shown = slideShownBy(probe->colours(window, samplePoints(QRect(QPoint(0, 0), area.size()))));
+            return shown.has_value() || saver.state() == QProcess::NotRunning;
+        }, kStartTimeoutMs);
+        ASSERT_TRUE(shown) << "no slide in the manager's window";
+        for (const X11Probe::TopLevel& w : probe->topLevelsOf(saver.processId()))
+            EXPECT_FALSE(w.viewable) << "a window of its own: " << w.name.toStdString();
+    }
+
+    const QRect area{100, 80, 640, 400};
+    std::unique_ptr<X11Probe> probe;
+    InstallFolders folders;
+    std::uint32_t window = 0;
+    QProcess saver;
+};
+
+// Input belongs to the manager, which ends the saver with SIGTERM: the saver then ends as if
+// closed, with exit code 0, leaving no process.
+TEST_F(ManagerWindow, InputLeavesItToTheManagerAndSigtermEndsItCleanly)
+{
+    startInManagerWindow();
+    probe->movePointer(area.center());
+    probe->movePointer(area.center() + QPoint(60, 40));
+    ASSERT_TRUE(probe->pressKey(kSpaceKey));
+    EXPECT_FALSE(saver.waitForFinished(1000)) << "input ended the saver";
+
+    ::kill(pid_t(saver.processId()), SIGTERM);
+    ASSERT_TRUE(saver.waitForFinished(kEndTimeoutMs)) << "still running after SIGTERM";
+    EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(saver.exitCode(), 0);
+    EXPECT_TRUE(processesOf(saverPath()).isEmpty());
+    probe->destroyWindow(window);
+}
+
+// A manager that simply destroys its window ends the saver at once, not at a later poll.
+TEST_F(ManagerWindow, EndsAtOnceWhenTheWindowGoes)
+{
+    startInManagerWindow();
+    probe->destroyWindow(window);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(saver.waitForFinished(kEndTimeoutMs));
+    EXPECT_LT(clock.elapsed(), 200) << "the saver took its time to notice";
+    EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+}
+
+// Debian's xscreensaver, run as an ordinary user (it refuses root) with the registration our
+// installer wrote for that user.
+class XScreenSaver : public PublishedOnce {
+protected:
+    static constexpr const char* User = "lumarq-saver-test";
+
+    void SetUp() override
+    {
+        if (!onX11())
+            GTEST_SKIP() << "needs an X server";
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "runs xscreensaver as a user of its own, which only root can make and switch to";
+        ASSERT_FALSE(QStandardPaths::findExecutable("xscreensaver").isEmpty()) << "xscreensaver is not installed";
+        ASSERT_TRUE(publishProblem().isEmpty()) << publishProblem().toStdString();
+        probe = std::make_unique<X11Probe>();
+        ASSERT_TRUE(probe->problem().isEmpty()) << probe->problem().toStdString();
+        makeHome();
+        ASSERT_FALSE(HasFatalFailure());
+
+        const QByteArray installed = runAsUser({home + "/setup.run", "/VERYSILENT"});
+        ASSERT_EQ(lastExitCode, 0) << installed.toStdString();
+        ASSERT_NE(TempDir::read(settingsFile()), settingsBefore) << "no entry added to ~/.xscreensaver";
+        ASSERT_TRUE(QFileInfo(saverPath()).isExecutable());
+
+        daemon.setProcessEnvironment(userEnvironment());
+        daemon.setWorkingDirectory(home);
+        daemon.setProcessChannelMode(QProcess::MergedChannels);
+        daemon.start("runuser", {"-u", User, "--", "xscreensaver", "--no-splash", "--verbose"});
+        ASSERT_TRUE(daemon.waitForStarted());
+        ASSERT_TRUE(waitFor([&] { runAsUser({"xscreensaver-command", "--time"}); return lastExitCode == 0; }, kStartTimeoutMs))
+            << "xscreensaver does not answer";
+    }
+
+    void TearDown() override
+    {
+        if (uid == 0)
+            return; // no test user made: nothing of ours runs
+        // Everything the test user runs was started here: end it by its process ids.
+        for (int round = 0; round < 2; ++round) {
+            for (const qint64 pid : processesOfUser())
+                ::kill(pid_t(pid), round == 0 ? SIGTERM : SIGKILL);
+            waitFor([&] { return processesOfUser().isEmpty(); }, 3000);
+        }
+        daemon.waitForFinished(3000);
+        if (HasFailure())
+            std::cerr << "xscreensaver output:\n" << daemon.readAll().toStdString() << "\n";
+    }
+
+    void makeHome()
+    {
+        ASSERT_EQ(::chmod(QFile::encodeName(scratch.path()).constData(), 0755), 0);
+        home = scratch.file("home");
+        ASSERT_TRUE(QDir().mkpath(home));
+        if (!::getpwnam(User)) {
+            ASSERT_EQ(QProcess::execute("useradd", {"--system", "--no-create-home", "--home-dir", home,
+                                                    "--shell", "/usr/sbin/nologin", User}), 0);
+        } else {
+            ASSERT_EQ(QProcess::execute("usermod", {"--home", home, User}), 0);
+        }
+        const passwd* user = ::getpwnam(User);
+        ASSERT_NE(user, nullptr);
+        ASSERT_NE(user->pw_uid, 0u) << User << " must not be root";
+        uid = user->pw_uid;
+        // The user's own settings: other display modes, odd titles among them, ours chosen once added.
+        settingsBefore = "# XScreenSaver Preferences File\n"
+                         "timeout:\t0:30:00\n"
+                         "lock:\t\tFalse\n"
+                         "fade:\t\tFalse\n"
+                         "unfade:\t\tFalse\n"
+                         "splash:\t\tFalse\n"
+                         "mode:\t\tone\n"
+                         "selected:\t2\n"
+                         "\n"
+                         "programs:\t\t\t\t\t\t\t\t      \\\n"
+                         "-\t\t\t\tdeco --root\t\t\t\t    \\n\\\n"
+                         "-  \"Ann's \\\"Quoted\\\" Show\"  'abstractile' --root  \\n\\\n"
+                         "\n";
+        scratch.write("home/.xscreensaver", settingsBefore);
+        ASSERT_TRUE(QFile::copy(installer(), home + "/setup.run"));
+        const QString authority = qEnvironmentVariable("XAUTHORITY");
+        if (!authority.isEmpty()) {
+            ASSERT_TRUE(QFile::copy(authority, home + "/.Xauthority"));
+        }
+        ASSERT_TRUE(QDir().mkpath(home + "/runtime"));
+        ASSERT_TRUE(QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_EQ(QProcess::execute("chown", {"-R", QStringLiteral("%1:").arg(User), home}), 0);
+    }
+
+    QProcessEnvironment userEnvironment() const
+    {
+        QProcessEnvironment environment;
+        environment.insert("HOME", home);
+        environment.insert("USER", User);
+        environment.insert("LOGNAME", User);
+        environment.insert("PATH", "/usr/local/bin:/usr/bin:/bin");
+        environment.insert("DISPLAY", qEnvironmentVariable("DISPLAY"));
+        if (QFile::exists(home + "/.Xauthority"))
+            environment.insert("XAUTHORITY", home + "/.Xauthority");
+        environment.insert("XDG_RUNTIME_DIR", home + "/runtime"); // as a login session has it
+        return environment;
+    }
+
+    QByteArray runAsUser(const QStringList& command)
+    {
+        QProcess process;
+        process.setProcessEnvironment(userEnvironment());
+        process.setWorkingDirectory(home);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start("runuser", QStringList{"-u", User, "--"} + command);
+        lastExitCode = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return process.readAll();
+    }
+
+    // The processes of the test user; never anyone else's (uid 0 means no test user yet).
+    QList<qint64> processesOfUser() const
+    {
+        QList<qint64> found;
+        if (uid == 0)
+            return found;
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool isPid = false;
+            const qint64 pid = entry.toLongLong(&isPid);
+            struct stat info {};
+            if (isPid && ::stat(QFile::encodeName("/proc/" + entry).constData(), &info) == 0 && info.st_uid == uid)
+                found << pid;
+        }
+        return found;
+    }
+
+    // Files of the test user in the shared temporary folder.
+    QStringList temporaryFiles() const
+    {
+        QStringList found;
+        QDirIterator it("/tmp", QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            struct stat info {};
+            if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && info.st_uid == uid)
+                found << path;
+        }
+        return found;
+    }
+
+    QString settingsFile() const { return home + "/.xscreensaver"; }
+    QString saverPath() const { return home + "/.local/share/lumarq/system/" + kTitle + ".scr"; }
+    QRect screen() const { return QRect(QPoint(0, 0), probe->screenSize()); }
+
+    std::optional<int> waitForSlideOnScreen(const QRect& area)
+    {
+        std::optional<int> shown;
+        waitFor([&] {
+            shown = slideShownBy(probe->colours(probe->root(), samplePoints(area)));
+            return shown.has_value();
+        }, kStartTimeoutMs);
+        return shown;
+    }
+
+    // The saver runs (as the user, inside xscreensaver's window) and shows a slide over the screen.
+    void expectSaverPlaying()
+    {
+        ASSERT_TRUE(waitFor([&] { return !processesOf(saverPath()).isEmpty(); }, kStartTimeoutMs)) << "xscreensaver did not start the saver";
+        ASSERT_TRUE(waitForSlideOnScreen(screen())) << "no slide fills the screen";
+        // xscreensaver marks its own window with the pid of the program it runs in it.
+        for (const qint64 pid : processesOf(saverPath())) {
+            for (const X11Probe::TopLevel& w : probe->topLevelsOf(pid))
+                EXPECT_TRUE(!w.viewable || w.name == QLatin1String("XScreenSaver"))
+                    << "the saver shows a window of its own: " << w.name.toStdString();
+        }
+    }
+
+    TempDir scratch;
+    QString home;
+    uid_t uid = 0;
+    QByteArray settingsBefore;
+    std::unique_ptr<X11Probe> probe;
+    QProcess daemon;
+    int lastExitCode = -1;
+};
+
+// Activated and deactivated again and again: each time the slides show in xscreensaver's
+// window and the saver is gone afterwards, with nothing left in the temporary folder. The
+// uninstaller then gives back the settings file as it was.
+TEST_F(XScreenSaver, PlaysInItsWindowEndsOnDeactivationAndLeavesNothing)
+{
+    const QStringList temporaryBefore = temporaryFiles();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        runAsUser({"xscreensaver-command", "--activate"});
+        ASSERT_EQ(lastExitCode, 0);
+        expectSaverPlaying();
+        ASSERT_FALSE(HasFatalFailure());
+
+        runAsUser({"xscreensaver-command", "--deactivate"});
+        ASSERT_EQ(lastExitCode, 0);
+        EXPECT_TRUE(waitFor([&] { return processesOf(saverPath()).isEmpty(); }, kEndTimeoutMs)) << "the saver is still running";
+    }
+    EXPECT_EQ(temporaryFiles(), temporaryBefore);
+
+    runAsUser({home + "/.local/share/lumarq/programs/" + kTitle + "/unins000", "/VERYSILENT"});
+    EXPECT_EQ(lastExitCode, 0);
+    EXPECT_EQ(TempDir::read(settingsFile()), settingsBefore);
+}
+
+// Locked, the show plays under the lock: a key brings xscreensaver's unlock dialog over it. The
+// user cannot unlock here, so xscreensaver is stopped, and the saver goes with it.
+TEST_F(XScreenSaver, LockDialogShowsOverTheShow)
+{
+    runAsUser({"xscreensaver-command", "--lock"});
+    ASSERT_EQ(lastExitCode, 0);
+    expectSaverPlaying();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The dialog comes up on a key once xscreensaver has taken the keyboard: a person presses again
+    // until it shows.
+    const QPoint centre = screen().center();
+    const QRect corner(0, 0, screen().width() / 8, screen().height() / 8);
+    const auto dialogOverShow = [&] {
+        return !slideShownBy(probe->colours(probe->root(), {centre})) &&
+               slideShownBy(probe->colours(probe->root(), samplePoints(corner)));
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!dialogOverShow() && clock.elapsed() < kStartTimeoutMs) {
+        ASSERT_TRUE(probe->pressKey(kSpaceKey));
+        waitFor(dialogOverShow, 2000);
+    }
+    EXPECT_TRUE(dialogOverShow()) << "no dialog in the middle of the show";
+    EXPECT_FALSE(processesOf(saverPath()).isEmpty()) << "the saver ended under the lock";
+
+    ::kill(pid_t(daemon.processId()), SIGTERM);
+    for (const qint64 pid : processesOfUser())
+        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath().endsWith("/xscreensaver"))
+            ::kill(pid_t(pid), SIGTERM);
+    EXPECT_TRUE(waitFor([&] { return processesOf(saverPath()).isEmpty(); }, kEndTimeoutMs)) << "the saver outlives xscreensaver";
+}
+
+} // namespace
