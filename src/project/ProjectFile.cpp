@@ -16,8 +16,10 @@ class LineWriter {
 public:
     void text(const QString& value)
     {
-        if (value.contains(u'\r') || value.contains(u'\n') || value.contains(QChar(26)))
-            throw ProjectFileError("a value holds a line break: " + value.toStdString());
+        // The reader ends a line only at CR (taking one LF after it) and the
+        // data at Ctrl+Z; a lone LF reads back as part of the value.
+        if (value.contains(u'\r') || value.contains(QChar(26)))
+            throw ProjectFileError("a value holds a carriage return or Ctrl+Z: " + value.toStdString());
         bytes_ += value.toLocal8Bit();
         bytes_ += "\r\n";
     }
