@@ -1,0 +1,114 @@
+#include "FuzzSupport.h"
+
+#include "Installation.h"
+#include "setupcommon/Sha256.h"
+#include "setupcommon/Trailer.h"
+#include "setupcommon/XzStreams.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <cstdlib>
+
+// The installer reading its own file: trailer, checksum, xz stream, manifest
+// and the check of every destination. An input that ends in a trailer is
+// taken as a whole installer file; any other input is taken as the payload
+// and given a stub and a trailer with the right checksum, so the fuzzer
+// reaches the xz blocks and the manifest behind the checksum. Nothing is
+// installed. Small inputs also go through the xz writer and back.
+namespace {
+
+const QByteArray Stub = QByteArrayLiteral("#!/bin/sh\nexit 1\n");
+
+QString writeImage(const QByteArray& image)
+{
+    const QString path = fuzzsupport::scratchFolder() + "/setup.bin";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(image) != image.size())
+        std::abort();
+    return path;
+}
+
+QByteArray withTrailer(const QByteArray& payload)
+{
+    setup::Trailer trailer;
+    trailer.kind = setup::ImageKind::Installer;
+    trailer.payloadOffset = quint64(Stub.size());
+    trailer.payloadSize = quint64(payload.size());
+    trailer.payloadSha256 = setup::Sha256::of(payload);
+    return Stub + payload + trailer.serialize();
+}
+
+// Reads the whole stream behind the manifest, as installing would.
+void drainPayload(const QByteArray& payload)
+{
+    QBuffer in;
+    in.setData(payload);
+    in.open(QIODevice::ReadOnly);
+    setup::XzReader reader(in, quint64(payload.size()));
+    if (!reader.start())
+        return;
+    setup::Manifest manifest;
+    QString error;
+    if (!setup::readManifest(reader, manifest, error))
+        return;
+    char chunk[1 << 14];
+    for (const setup::PayloadEntry& entry : manifest.entries) {
+        quint64 remaining = entry.size;
+        while (remaining > 0) {
+            const qint64 size = qint64(qMin<quint64>(remaining, sizeof chunk));
+            if (!setup::readExact(reader, chunk, size))
+                return;
+            remaining -= quint64(size);
+        }
+    }
+}
+
+void roundTripThroughXz(const QByteArray& data)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    {
+        setup::XzWriter writer(out);
+        if (!writer.start() || writer.write(data) != data.size() || !writer.finish())
+            std::abort();
+    }
+    QBuffer in;
+    in.setData(out.data());
+    in.open(QIODevice::ReadOnly);
+    setup::XzReader reader(in, quint64(out.data().size()));
+    QByteArray back(data.size(), Qt::Uninitialized);
+    if (!reader.start() || !setup::readExact(reader, back.data(), back.size()) || back != data)
+        std::abort();
+    char extra;
+    if (reader.read(&extra, 1) > 0 || !reader.atStreamEnd())
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzzsupport::startApplication(argc, argv);
+    const QString root = fuzzsupport::scratchFolder();
+    qputenv("LUMARQ_SYSTEM_DIR", (root + "/system").toLocal8Bit());
+    qputenv("LUMARQ_PROGRAM_FILES_DIR", (root + "/programs").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (root + "/data").toLocal8Bit());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray input = fuzzsupport::bytesOf(data, size);
+    const bool wholeImage = input.size() >= setup::Trailer::Size
+                         && input.right(setup::Trailer::Size).startsWith("LMQSETUP");
+    Installation installation(writeImage(wholeImage ? input : withTrailer(input)));
+    QString error;
+    installation.prepare(error);
+    if (!wholeImage) {
+        drainPayload(input);
+        if (input.size() <= 4096)
+            roundTripThroughXz(input);
+    }
+    return 0;
+}
