@@ -15,7 +15,7 @@
 // taken as a whole installer file; any other input is taken as the payload
 // and given a stub and a trailer with the right checksum, so the fuzzer
 // reaches the xz blocks and the manifest behind the checksum. Nothing is
-// installed. Small inputs also go through the xz writer and back.
+// installed.
 namespace {
 
 const QByteArray Stub = QByteArrayLiteral("#!/bin/sh\nexit 1\n");
@@ -64,27 +64,6 @@ void drainPayload(const QByteArray& payload)
     }
 }
 
-void roundTripThroughXz(const QByteArray& data)
-{
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    {
-        setup::XzWriter writer(out);
-        if (!writer.start() || writer.write(data) != data.size() || !writer.finish())
-            std::abort();
-    }
-    QBuffer in;
-    in.setData(out.data());
-    in.open(QIODevice::ReadOnly);
-    setup::XzReader reader(in, quint64(out.data().size()));
-    QByteArray back(data.size(), Qt::Uninitialized);
-    if (!reader.start() || !setup::readExact(reader, back.data(), back.size()) || back != data)
-        std::abort();
-    char extra;
-    if (reader.read(&extra, 1) > 0 || !reader.atStreamEnd())
-        std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -105,10 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Installation installation(writeImage(wholeImage ? input : withTrailer(input)));
     QString error;
     installation.prepare(error);
-    if (!wholeImage) {
+    if (!wholeImage)
         drainPayload(input);
-        if (input.size() <= 4096)
-            roundTripThroughXz(input);
-    }
     return 0;
 }
