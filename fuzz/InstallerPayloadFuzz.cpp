@@ -3,22 +3,42 @@
 #include "Installation.h"
 #include "setupcommon/Sha256.h"
 #include "setupcommon/Trailer.h"
+#include "setupcommon/XzBlocks.h"
 #include "setupcommon/XzStreams.h"
 
 #include <QBuffer>
 #include <QFile>
 
+#include <cstdio>
 #include <cstdlib>
 
 // The installer reading its own file: trailer, checksum, xz stream, manifest
-// and the check of every destination. An input that ends in a trailer is
-// taken as a whole installer file; any other input is taken as the payload
-// and given a stub and a trailer with the right checksum, so the fuzzer
-// reaches the xz blocks and the manifest behind the checksum. Nothing is
-// installed.
+// and the check of every destination. Nothing is installed. An input is taken
+// as
+//  - a whole installer file when it ends in a trailer;
+//  - the payload when it starts with the xz magic: it is given a stub and a
+//    trailer with the right checksum, so the fuzzer reaches the xz blocks
+//    behind the checksum;
+//  - otherwise the archive inside the payload (manifest and file bytes): it
+//    is compressed first, so the fuzzer reaches the manifest and the
+//    destination checks behind the xz checks.
 namespace {
 
 const QByteArray Stub = QByteArrayLiteral("#!/bin/sh\nexit 1\n");
+const QByteArray XzMagic("\xFD" "7zXZ\0", 6);
+
+QByteArray compressed(const QByteArray& archive)
+{
+    QByteArray out(qsizetype(lzma_stream_buffer_bound(size_t(archive.size()))), Qt::Uninitialized);
+    size_t written = 0;
+    if (lzma_easy_buffer_encode(0, setup::XzCheck, nullptr, reinterpret_cast<const uint8_t*>(archive.constData()),
+                                size_t(archive.size()), reinterpret_cast<uint8_t*>(out.data()), &written,
+                                size_t(out.size()))
+        != LZMA_OK)
+        std::abort();
+    out.truncate(qsizetype(written));
+    return out;
+}
 
 QString writeImage(const QByteArray& image)
 {
@@ -81,10 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray input = fuzzsupport::bytesOf(data, size);
     const bool wholeImage = input.size() >= setup::Trailer::Size
                          && input.right(setup::Trailer::Size).startsWith("LMQSETUP");
-    Installation installation(writeImage(wholeImage ? input : withTrailer(input)));
+    const QByteArray payload = wholeImage || input.startsWith(XzMagic) ? input : compressed(input);
+    Installation installation(writeImage(wholeImage ? input : withTrailer(payload)));
     QString error;
-    installation.prepare(error);
+    if (!installation.prepare(error) && qEnvironmentVariableIsSet("LUMARQ_FUZZ_VERBOSE"))
+        std::fprintf(stderr, "refused: %s\n", qPrintable(error));
     if (!wholeImage)
-        drainPayload(input);
+        drainPayload(payload);
     return 0;
 }

@@ -216,7 +216,8 @@ void descriptorAndScriptSeeds()
     seed("setup_script", "scene.iss", crlfLines(installerScriptLines(input)));
 }
 
-QByteArray samplePayload()
+// The archive inside the payload: the manifest, then each file's bytes.
+void writeSampleArchive(QIODevice& out)
 {
     setup::Manifest manifest;
     manifest.info = {"Sea Shore", "Ann Example", "Thank you.", "Sea Shore", "Sea Shore", "Uninstall Sea Shore"};
@@ -224,13 +225,20 @@ QByteArray samplePayload()
     manifest.entries = {{setup::Root::System, "Sea Shore.scr", 0755, quint64(contents[0].size())},
                         {setup::Root::System, "Sea Shore/sea.jpg", 0644, quint64(contents[1].size())},
                         {setup::Root::ProgramFiles, "Sea Shore/info2.dat", 0644, quint64(contents[2].size())}};
+    if (!setup::writeManifest(out, manifest))
+        std::exit(1);
+    for (const QByteArray& bytes : contents)
+        out.write(bytes);
+}
+
+QByteArray samplePayload()
+{
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     setup::XzWriter xz(out);
-    if (!xz.start() || !setup::writeManifest(xz, manifest))
+    if (!xz.start())
         std::exit(1);
-    for (const QByteArray& bytes : contents)
-        xz.write(bytes);
+    writeSampleArchive(xz);
     if (!xz.finish())
         std::exit(1);
     return out.data();
@@ -240,6 +248,10 @@ void payloadSeeds()
 {
     const QByteArray payload = samplePayload();
     seed("installer_payload", "payload.xz", payload);
+    QBuffer archive;
+    archive.open(QIODevice::WriteOnly);
+    writeSampleArchive(archive);
+    seed("installer_payload", "archive.bin", archive.data());
     setup::Trailer trailer;
     const QByteArray stub("#!/bin/sh\nexit 1\n");
     trailer.payloadOffset = quint64(stub.size());
