@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test headless (offscreen, with a virtual X server for the tests
 # that need real X11 windows), then runs the decoders, the project file and the
-# transition renderer again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# transition renderer again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and fuzzes every file reader for a short while.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build}"
@@ -21,3 +22,17 @@ cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMARQ_SANI
 cmake --build "$sanitized" -j"$(nproc)" --target "${sanitized_programs[@]}"
 labels="$(IFS='|'; echo "^(${sanitized_programs[*]})\$")"
 run_ctest "$sanitized" -L "$labels"
+
+# A short fuzzing run of every file reader (libFuzzer, same sanitizers); scripts/fuzz.sh runs
+# one for longer.
+fuzz_seconds="${LUMARQ_FUZZ_SECONDS:-20}"
+for target in $("$root/scripts/fuzz.sh" list); do
+  log="$root/build-fuzz/fuzz-$target.log"
+  mkdir -p "$root/build-fuzz"
+  if ! "$root/scripts/fuzz.sh" "$target" "$fuzz_seconds" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzzing $target found a problem; the input is in build-fuzz/artifacts" >&2
+    exit 1
+  fi
+  grep -E '^stat::number_of_executed_units' "$log" | sed "s/^/fuzz_$target /"
+done

@@ -15,8 +15,10 @@ class LineWriter {
 public:
     void text(const QString& value)
     {
-        if (value.contains(u'\r') || value.contains(u'\n') || value.contains(QChar(26)))
-            throw ProjectFileError(QStringLiteral("a value holds a line break: ") + value);
+        // The reader ends a line only at CR (taking one LF after it) and the
+        // data at Ctrl+Z; a lone LF reads back as part of the value.
+        if (value.contains(u'\r') || value.contains(QChar(26)))
+            throw ProjectFileError(QStringLiteral("a value holds a carriage return or Ctrl+Z: ") + value);
         bytes_ += value.toLocal8Bit();
         bytes_ += "\r\n";
     }

@@ -120,14 +120,34 @@ TEST(ProjectFile, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(TempDir::read(path), "old contents");
 }
 
-TEST(ProjectFile, AValueWithALineBreakIsRefusedAndTheOldFileStaysWhole)
+TEST(ProjectFile, AValueWithACarriageReturnOrCtrlZIsRefusedAndTheOldFileStaysWhole)
+{
+    for (const char* slide : {"/a\rb.jpg", "/a\r\nb.jpg", "/a\x1a" "b.jpg"}) {
+        TempDir dir;
+        const QString path = dir.write("show.lmq", "old contents");
+        Project p;
+        p.Slides = {QString::fromLatin1(slide)}; // would shift every later line or end the data
+        EXPECT_THROW(WriteProjectFile(path, p), ProjectFileError) << slide;
+        EXPECT_EQ(TempDir::read(path), "old contents");
+    }
+}
+
+TEST(ProjectFile, ValuesWithALoneLineFeedRoundTrip)
 {
     TempDir dir;
-    const QString path = dir.write("show.lmq", "old contents");
-    Project p;
-    p.Slides = {"/a\nb.jpg"}; // would shift every later line
-    EXPECT_THROW(WriteProjectFile(path, p), ProjectFileError);
-    EXPECT_EQ(TempDir::read(path), "old contents");
+    const QString path = dir.file("show.lmq");
+    Project p = workedExample();
+    p.Slides = {"/a\nb.jpg", "\n/lead.jpg", "/trail.jpg\n", "\n"};
+    p.Music = {"/m\n\nusic.mid"};
+    p.SwfPath = "/movie\n.swf";
+    WriteProjectFile(path, p);
+    Project back;
+    const ProjectReadResult r = ReadProjectFile(path, back);
+    EXPECT_TRUE(r.complete()) << r.reason.toStdString() << " at line " << r.line;
+    EXPECT_EQ(back.Slides, p.Slides);
+    EXPECT_EQ(back.Music, p.Music);
+    EXPECT_EQ(back.SwfPath, p.SwfPath);
+    EXPECT_EQ(back.SlideBackground, p.SlideBackground);
 }
 
 TEST(ProjectFile, MissingFileCannotBeOpened)

@@ -92,7 +92,8 @@ void EmfFile::play(GdiCanvas& canvas) const
     while (bytes_.fits(at, RecordHeaderSize)) {
         const quint32 type = bytes_.u32(at);
         const qint64 size = bytes_.u32(at + 4);
-        if (size < RecordHeaderSize || !bytes_.fits(at, size) || type == emfrecord::EMR_EOF)
+        if (size < RecordHeaderSize || !bytes_.fits(at, size) || type == emfrecord::EMR_EOF
+            || !canvas.chargeRecord())
             return;
         player.play(type, bytes_.sub(at, size));
         at += size;

@@ -45,6 +45,26 @@ GdiCanvas::GdiCanvas(QPainter& painter, const QTransform& deviceToOutput, const 
                                     : QRect();
     painter_.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                             | QPainter::SmoothPixmapTransform);
+    const qint64 outputPixels = qint64(outputRect_.width()) * outputRect_.height();
+    workLeft_ = WorkPerOutputPixel * qMax(outputPixels, MinBudgetedPixels);
+}
+
+bool GdiCanvas::chargeRecord()
+{
+    workLeft_ -= RecordCost;
+    return !exhausted();
+}
+
+bool GdiCanvas::chargeDrawing(const QRectF& outputBounds)
+{
+    if (exhausted())
+        return false;
+    if (outputRect_.isEmpty()) // measuring where the drawing lands: nothing is rasterised
+        return true;
+    const QRectF bounds = outputBounds.normalized().intersected(QRectF(outputRect_));
+    if (bounds.isValid() && std::isfinite(bounds.width()) && std::isfinite(bounds.height()))
+        workLeft_ -= qint64(std::ceil(bounds.width() + 1) * std::ceil(bounds.height() + 1));
+    return true;
 }
 
 GdiCanvas::~GdiCanvas()
@@ -102,6 +122,9 @@ void GdiCanvas::paint(const QPainterPath& shape, const QTransform& toOutput, boo
     if (!prepareRop2())
         return;
     const QRectF extent = toOutput.mapRect(shape.controlPointRect());
+    const double penReach = stroke ? state_.pen.width * averageScale(toOutput) : 0;
+    if (!chargeDrawing(extent.adjusted(-penReach, -penReach, penReach, penReach)))
+        return;
     painter_.setRenderHint(QPainter::Antialiasing, antialiasingSuits(extent));
     QPainterPath path = shape;
     path.setFillRule(state_.polyFillMode == FillWinding ? Qt::WindingFill : Qt::OddEvenFill);

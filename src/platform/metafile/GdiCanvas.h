@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -79,6 +80,17 @@ public:
     GdiCanvas(const GdiCanvas&) = delete;
     GdiCanvas& operator=(const GdiCanvas&) = delete;
 
+    // The work one playback may do is in proportion to its output: every
+    // record costs a little and every drawing costs the output pixels its
+    // bounds cover. Once the budget is spent, drawings are skipped and the
+    // players end the playback, keeping what was drawn.
+    static constexpr qint64 WorkPerOutputPixel = 256;
+    static constexpr qint64 MinBudgetedPixels = 256 * 256;
+    static constexpr qint64 RecordCost = 16;
+    // Charges one record; false when the budget is spent.
+    bool chargeRecord();
+    bool exhausted() const { return workLeft_ <= 0; }
+
     DcState& state() { return state_; }
     void saveState();
     // `which` < 0: that many levels back; > 0: the state saved as number `which`.
@@ -141,12 +153,20 @@ private:
     void combineClipRegion(const QRegion& outputRegion, int mode);
     void combineClipPath(const QPainterPath& outputPath, int mode);
     QRectF clampedToOutput(const QRectF& rect) const;
+    // Charges a drawing whose bounds on the output are `outputBounds`; false
+    // (and nothing should be drawn) when the budget is spent.
+    bool chargeDrawing(const QRectF& outputBounds);
+    // Draws `text` in the current text colour, each character at its
+    // position when `positions` are given.
+    void drawGlyphs(const QString& text, const QList<double>& positions, QPointF start, const QFont& font,
+                    bool asOutlines);
 
     QPainter& painter_;
     QTransform deviceToOutput_;
     QRect outputRect_;
     DcState state_;
     std::vector<DcState> saved_;
+    qint64 workLeft_ = 0;
 
     bool recordingPath_ = false;
     bool figureOpen_ = false;

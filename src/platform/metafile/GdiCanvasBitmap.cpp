@@ -78,6 +78,8 @@ void GdiCanvas::bitmap(const QRectF& destination, const QImage& image, const QRe
         return;
     // Enlarged bitmaps keep sharp pixels as GDI's stretching does; reduced ones are smoothed.
     const QRectF onOutput = toOutput.mapRect(target);
+    if (!chargeDrawing(onOutput))
+        return;
     painter_.setRenderHint(QPainter::SmoothPixmapTransform,
                            onOutput.width() < from.width() || onOutput.height() < from.height());
     painter_.setTransform(toOutput);
@@ -102,7 +104,8 @@ void GdiCanvas::patternBlit(const QRectF& destination, quint32 rop)
     case 0x5A: mode = QPainter::RasterOp_SourceXorDestination; break;   // PATINVERT
     default: break;                                                     // PATCOPY and the rest
     }
-    if (brush.style() == Qt::NoBrush || !isFinite(toOutput.mapRect(destination)))
+    if (brush.style() == Qt::NoBrush || !isFinite(toOutput.mapRect(destination))
+        || !chargeDrawing(toOutput.mapRect(destination)))
         return;
     painter_.setTransform(toOutput);
     painter_.setCompositionMode(mode);
@@ -122,6 +125,8 @@ void GdiCanvas::fillRects(const QList<QRectF>& rects, const BrushSpec& brushSpec
     QPainterPath area;
     for (const QRectF& r : rects)
         area.addRect(r.normalized());
+    if (!chargeDrawing(toOutput.mapRect(area.controlPointRect())))
+        return;
     area.setFillRule(Qt::WindingFill);
     painter_.setTransform(toOutput);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -135,6 +140,8 @@ void GdiCanvas::setPixel(QPointF point, const QColor& color)
     if (!std::isfinite(at.x()) || !std::isfinite(at.y()))
         return;
     const double size = qMax(1.0, averageScale(deviceToOutput_));
+    if (!chargeDrawing(QRectF(at, QSizeF(size, size))))
+        return;
     painter_.setTransform(QTransform());
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_.fillRect(QRectF(at, QSizeF(size, size)), color);

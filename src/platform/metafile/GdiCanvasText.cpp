@@ -16,6 +16,11 @@ constexpr double DefaultEmDevicePixels = 12;   // the font GDI picks for a heigh
 constexpr double MinTextPixels = 0.5;
 constexpr double MaxTextPixels = 4096;
 constexpr qsizetype MaxTextLength = 32767;
+// Glyphs up to this many output pixels across are drawn through the font
+// engine's glyph cache; larger ones are filled as outlines, which costs only
+// the output pixels they cover. (A cached glyph is rasterised whole, at its
+// full transformed size, whatever part of it lands on the picture.)
+constexpr double MaxCachedGlyphPixels = 256;
 
 // Em height per cell height (ascent + descent) of a font.
 double emPerCell(QFont font)
@@ -26,12 +31,16 @@ double emPerCell(QFont font)
     return cell > 0 ? 100 / cell : 1;
 }
 
+// The escapement turns the baseline from the logical x axis away from the y
+// axis, so it follows the orientation of the mapped axes: where the mapping
+// makes y grow upward, 90 degrees runs down and 270 degrees runs up.
 double baselineAngle(const QTransform& toOutput, qint32 escapement)
 {
     double angle = 0;
     if (toOutput.m12() != 0 || toOutput.m21() != 0)
         angle = qRadiansToDegrees(std::atan2(toOutput.m12(), toOutput.m11()));
-    return angle - escapement / 10.0;
+    const double turn = escapement / 10.0;
+    return toOutput.determinant() < 0 ? angle + turn : angle - turn;
 }
 
 } // namespace
@@ -64,7 +73,8 @@ void GdiCanvas::text(const TextRun& run)
     if (!(emPixels >= MinTextPixels))
         return;
     const int dpi = painter_.device() ? painter_.device()->logicalDpiY() : 96;
-    font.setPointSizeF(qMin(emPixels, MaxTextPixels) * 72.0 / (dpi > 0 ? dpi : 96));
+    emPixels = qMin(emPixels, MaxTextPixels);
+    font.setPointSizeF(emPixels * 72.0 / (dpi > 0 ? dpi : 96));
     const QFontMetricsF metrics(font, painter_.device());
 
     double stretch = 1;
@@ -109,21 +119,12 @@ void GdiCanvas::text(const TextRun& run)
     textSpace.translate(origin.x(), origin.y());
     textSpace.rotate(baselineAngle(toOutput, spec.escapement));
     textSpace.scale(stretch, 1);
-    painter_.setTransform(textSpace);
-    if (state_.backgroundMode == BackgroundOpaque)
-        painter_.fillRect(QRectF(x0, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
-                          state_.backgroundColor);
-    painter_.setBackgroundMode(Qt::TransparentMode);
-    painter_.setFont(font);
-    painter_.setPen(state_.textColor);
-    if (positions.isEmpty()) {
-        painter_.drawText(QPointF(x0, baseline), text);
-    } else {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const qsizetype length = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-            painter_.drawText(QPointF(x0 + positions[i], baseline), text.mid(i, length));
-            i += length - 1;
-        }
+    const QRectF textBox(x0, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent());
+    if (chargeDrawing(textSpace.mapRect(textBox))) {
+        painter_.setTransform(textSpace);
+        if (state_.backgroundMode == BackgroundOpaque)
+            painter_.fillRect(textBox, state_.backgroundColor);
+        drawGlyphs(text, positions, QPointF(x0, baseline), font, emPixels * qMax(stretch, 1.0) > MaxCachedGlyphPixels);
     }
     if (clipped)
         painter_.restore();
@@ -135,6 +136,33 @@ void GdiCanvas::text(const TextRun& run)
         else if ((align & textalign::HorizontalMask) == textalign::Right)
             state_.currentPosition.rx() -= advance;
     }
+}
+
+void GdiCanvas::drawGlyphs(const QString& text, const QList<double>& positions, QPointF start, const QFont& font,
+                           bool asOutlines)
+{
+    painter_.setBackgroundMode(Qt::TransparentMode);
+    painter_.setFont(font);
+    painter_.setPen(state_.textColor);
+    QPainterPath outlines;
+    const QFont outlineFont = painter_.device() ? QFont(font, painter_.device()) : font;
+    const auto draw = [&](QPointF at, const QString& characters) {
+        if (asOutlines)
+            outlines.addText(at, outlineFont, characters);
+        else
+            painter_.drawText(at, characters);
+    };
+    if (positions.isEmpty()) {
+        draw(start, text);
+    } else {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype length = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+            draw(QPointF(start.x() + positions[i], start.y()), text.mid(i, length));
+            i += length - 1;
+        }
+    }
+    if (asOutlines)
+        painter_.fillPath(outlines, state_.textColor);
 }
 
 } // namespace metafile

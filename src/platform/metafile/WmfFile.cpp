@@ -121,6 +121,8 @@ void WmfFile::play(GdiCanvas& canvas) const
 {
     WmfRecordPlayer player(canvas);
     forEachRecord(bytes_, firstRecord_, [&](quint16 function, ByteView params, qint64 sizeWords) {
+        if (!canvas.chargeRecord())
+            return false;
         player.play(function, params, sizeWords);
         return true;
     });

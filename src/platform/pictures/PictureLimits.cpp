@@ -2,17 +2,22 @@
 
 namespace pictures {
 
+QString exceededLimit(qint64 width, qint64 height)
+{
+    if (width > kMaxSide || height > kMaxSide)
+        return QStringLiteral("more than the limit of %1 pixels a side").arg(kMaxSide);
+    if (width * height > kMaxPixels)
+        return QStringLiteral("more than the limit of %1 megapixels").arg(kMaxPixels / (1024 * 1024));
+    return {};
+}
+
 QString checkDimensions(qint64 width, qint64 height)
 {
     if (width <= 0 || height <= 0)
         return QStringLiteral("the picture declares an empty size (%1 x %2 pixels)").arg(width).arg(height);
-    if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
-        return QStringLiteral("the picture declares %1 x %2 pixels, more than the limit of %3 pixels a side "
-                              "and %4 megapixels")
-            .arg(width)
-            .arg(height)
-            .arg(kMaxSide)
-            .arg(kMaxPixels / (1024 * 1024));
+    const QString exceeded = exceededLimit(width, height);
+    if (!exceeded.isEmpty())
+        return QStringLiteral("the picture declares %1 x %2 pixels, %3").arg(width).arg(height).arg(exceeded);
     return {};
 }
 

@@ -16,8 +16,12 @@ inline constexpr int kAllocationLimitMb = int(kMaxPixels * 4 / (1024 * 1024));
 // Picture files are read whole; nothing legitimate comes near this.
 inline constexpr qint64 kMaxFileBytes = qint64(kAllocationLimitMb) * 1024 * 1024;
 
+// The limit a picture of these (positive) dimensions exceeds, as the end of a
+// sentence ("more than the limit of ..."); empty when it exceeds none.
+QString exceededLimit(qint64 width, qint64 height);
+
 // An empty text when a picture of these dimensions may be decoded, otherwise
-// the reason it may not.
+// the reason it may not, naming the one limit it exceeds.
 QString checkDimensions(qint64 width, qint64 height);
 
 // A picture of the given size after checkDimensions; on refusal or when the
