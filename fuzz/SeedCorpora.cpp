@@ -9,6 +9,7 @@
 #include "project/ProjectFile.h"
 #include "publish/InstallerScript.h"
 #include "project/SaverDescriptor.h"
+#include "project/TextFiles.h"
 #include "setupcommon/Payload.h"
 #include "setupcommon/Sha256.h"
 #include "setupcommon/Trailer.h"
