@@ -33,7 +33,6 @@ int main(int argc, char** argv)
     platform::selectMediaBackend();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumarq"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Lumarq"));
     platform::applySkin(application);
     // A manager ends a saver with SIGTERM: the run then ends as if its window had closed.
     platform::TerminationSignals termination;

@@ -280,8 +280,10 @@ class SettingsBox : public InstalledSaver, public ::testing::WithParamInterface<
 TEST_P(SettingsBox, ShowsTheSaverAndWritesOnlyWhatOkConfirms)
 {
     QProcess& saver = startSaver({"/c"});
-    const auto box = waitForWindow(saver, [](const X11Probe::TopLevel& w) { return w.name.contains(kTitle); });
+    // The box keeps its own caption; the desktop names the program after the saver.
+    const auto box = waitForWindow(saver, [](const X11Probe::TopLevel& w) { return w.iconName == kTitle; });
     ASSERT_TRUE(box) << "no window named after the saver";
+    EXPECT_EQ(box->name, " Settings");
     EXPECT_EQ(box->geometry.size(), QSize(336, 333));
     const QPoint screenCentre(probe->screenSize().width() / 2, probe->screenSize().height() / 2);
     EXPECT_LE((box->geometry.center() - screenCentre).manhattanLength(), 2) << "the box is not centred";

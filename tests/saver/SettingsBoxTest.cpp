@@ -29,7 +29,7 @@ TEST_F(SettingsBox, ShowsTheDescriptorAndOkChangesOnlyTheThreeOptions)
     EXPECT_EQ(f.windowTitle(), " Settings");
     EXPECT_EQ(f.size(), QSize(336, 333));
     EXPECT_EQ(f.Panel8->LMDLabel1->text(), "Sea Saver");
-    EXPECT_EQ(QApplication::applicationDisplayName(), "Sea Saver");
+    EXPECT_EQ(f.windowIconText(), "Sea Saver");
     EXPECT_EQ(f.Panel8->Label7->text(), "Ann Smith");
     EXPECT_FALSE(f.Panel8->CheckBox1->isChecked());
     EXPECT_TRUE(f.Panel8->CheckBox2->isChecked() && f.Panel8->CheckBox3->isChecked());

@@ -124,7 +124,14 @@ std::optional<std::uint32_t> X11Probe::cardinalProperty(std::uint32_t window, st
     return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
 }
 
-QString X11Probe::windowName(std::uint32_t window) const
+QString X11Probe::windowName(std::uint32_t window) const { return textProperty(window, "_NET_WM_NAME", XCB_ATOM_WM_NAME); }
+
+QString X11Probe::iconName(std::uint32_t window) const
+{
+    return textProperty(window, "_NET_WM_ICON_NAME", XCB_ATOM_WM_ICON_NAME);
+}
+
+QString X11Probe::textProperty(std::uint32_t window, const char* utf8Name, std::uint32_t latin1Property) const
 {
     const auto read = [&](std::uint32_t property) -> std::optional<QByteArray> {
         const auto reply = take(connection_, xcb_get_property_reply,
@@ -134,9 +141,9 @@ QString X11Probe::windowName(std::uint32_t window) const
         return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
                           xcb_get_property_value_length(reply.get()));
     };
-    if (const auto utf8 = read(atom("_NET_WM_NAME")))
+    if (const auto utf8 = read(atom(utf8Name)))
         return QString::fromUtf8(*utf8);
-    if (const auto latin1 = read(XCB_ATOM_WM_NAME))
+    if (const auto latin1 = read(latin1Property))
         return QString::fromLatin1(*latin1);
     return {};
 }
@@ -160,7 +167,8 @@ QList<X11Probe::TopLevel> X11Probe::topLevelsOf(qint64 pid) const
         if (!attributes || !geometry)
             continue; // gone meanwhile
         found << TopLevel{window, QRect(geometry->x, geometry->y, geometry->width, geometry->height),
-                          attributes->map_state == XCB_MAP_STATE_VIEWABLE, windowName(window)};
+                          attributes->map_state == XCB_MAP_STATE_VIEWABLE, windowName(window),
+                             iconName(window)};
     }
     return found;
 }

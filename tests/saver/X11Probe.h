@@ -31,7 +31,8 @@ public:
         std::uint32_t id = 0;
         QRect geometry; // in root coordinates
         bool viewable = false;
-        QString name;   // _NET_WM_NAME, else WM_NAME
+        QString name;     // _NET_WM_NAME, else WM_NAME
+        QString iconName; // _NET_WM_ICON_NAME, else WM_ICON_NAME: the name the desktop shows for the program
     };
     // The children of the root window whose _NET_WM_PID is `pid`, bottom to top.
     QList<TopLevel> topLevelsOf(qint64 pid) const;
@@ -57,6 +58,8 @@ private:
     std::uint8_t keycodeOf(std::uint32_t keysym) const;
     void sync() const;
     QString windowName(std::uint32_t window) const;
+    QString iconName(std::uint32_t window) const;
+    QString textProperty(std::uint32_t window, const char* utf8Name, std::uint32_t latin1Property) const;
     std::optional<std::uint32_t> cardinalProperty(std::uint32_t window, std::uint32_t atom) const;
     std::uint32_t atom(const char* name) const;
     QRgb toRgb(std::uint32_t pixel) const;

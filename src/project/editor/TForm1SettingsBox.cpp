@@ -1,7 +1,6 @@
 // The main window as an installed saver's settings box.
 #include <cmath>
 
-#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -44,7 +43,7 @@ void TForm1::prepareSettingsBox()
     platform::runHandler("readDescriptor", [&] {
         const SaverDescriptor d = readDescriptor(descriptorPath());
         Panel8->showDescriptor(d);
-        QApplication::setApplicationDisplayName(d.title);
+        setWindowIconText(d.title); // the name the desktop shows for the program
     });
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
