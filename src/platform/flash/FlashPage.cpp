@@ -1,8 +1,8 @@
 #include "platform/flash/FlashPage.h"
 
+#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QWebEngineSettings>
 
 #include "platform/flash/FlashProfile.h"
@@ -12,7 +12,12 @@ namespace platform {
 
 namespace {
 
-const QString kReportPrefix = QStringLiteral("lumarq-flash ");
+// LUMARQ_DEBUG=1 prints what the page writes to its console, Ruffle's errors among it.
+bool debugging()
+{
+    static const bool on = qEnvironmentVariableIntValue("LUMARQ_DEBUG") == 1;
+    return on;
+}
 
 } // namespace
 
@@ -63,15 +68,11 @@ bool FlashPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool is
     return isMainFrame && url == FlashSchemeHandler::pageUrl();
 }
 
-void FlashPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
-                                         const QString&)
+void FlashPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int line,
+                                         const QString& source)
 {
-    if (!message.startsWith(kReportPrefix))
-        return;
-    const QJsonObject report = QJsonDocument::fromJson(message.sliced(kReportPrefix.size()).toUtf8()).object();
-    const QString event = report.value(QLatin1String("event")).toString();
-    if (!event.isEmpty())
-        emit reported(event, report.value(QLatin1String("detail")));
+    if (debugging())
+        qInfo().noquote() << "flash page:" << message << source << line;
 }
 
 } // namespace platform

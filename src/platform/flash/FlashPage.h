@@ -4,7 +4,7 @@
 #include <QWebEnginePage>
 
 // The web page that hosts Ruffle for one Flash control: the player page of the
-// program's scheme and nothing else, with what the page reports turned into signals.
+// program's scheme and nothing else.
 namespace platform {
 
 class FlashPage : public QWebEnginePage {
@@ -19,8 +19,6 @@ public:
 
 signals:
     void ready();
-    // The page's reports: "loaded", "failed" and "fscommand" with their details.
-    void reported(const QString& event, const QJsonValue& detail);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

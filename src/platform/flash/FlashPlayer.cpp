@@ -189,7 +189,6 @@ void FlashPlayer::ensurePage()
         page_->call(QStringLiteral("setCursorHidden"), cursorHidden_);
         sendMovie();
     });
-    connect(page_, &FlashPage::reported, this, &FlashPlayer::onReport);
     connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
         QTimer::singleShot(0, this, &FlashPlayer::dropPage);
     });
@@ -232,12 +231,6 @@ void FlashPlayer::sendPlaying()
     // A load on its way carries the playing state itself.
     if (pageReady_ && !loadScheduled_ && !offeredMovie_.isEmpty())
         page_->call(playing_ ? QStringLiteral("play") : QStringLiteral("pause"));
-}
-
-void FlashPlayer::onReport(const QString& event, const QJsonValue& detail)
-{
-    if (event == QLatin1String("fscommand"))
-        emit fsCommand(detail[QLatin1String("command")].toString(), detail[QLatin1String("args")].toString());
 }
 
 void FlashPlayer::withdrawMovie()

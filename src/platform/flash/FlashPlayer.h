@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJsonValue>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -62,10 +61,6 @@ public:
     // Hides the mouse cursor over the movie (the player would otherwise set its own).
     void setCursorHidden(bool hidden);
 
-signals:
-    // A movie's fscommand(command, args).
-    void fsCommand(const QString& command, const QString& args);
-
 protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,7 +74,6 @@ private:
     void dropPage();
     void sendMovie();
     void sendPlaying();
-    void onReport(const QString& event, const QJsonValue& detail);
     void withdrawMovie();
 
     QString movie_;

@@ -112,16 +112,37 @@ QByteArray getUrl(const QString& url, const QString& target)
     return QByteArray(1, char(0x83)) + le16(quint16(data.size())) + data;
 }
 
+QByteArray pushInteger(qint32 value)
+{
+    return QByteArray("\x96\x05\x00\x07", 4) + le32(quint32(value));
+}
+
+QByteArray goToFrameAndStop(quint16 index)
+{
+    return QByteArray("\x81\x02\x00", 3) + le16(index) + char(0x07);
+}
+
+// if (substring($version, 5, 3) == "NN,") gotoAndStop(2); else gotoAndStop(3);
+QByteArray versionCheck(int major)
+{
+    QByteArray actions = pushString(QStringLiteral("$version")) + char(0x1c) + pushInteger(5) + pushInteger(3) +
+                         char(0x15) + pushString(QStringLiteral("%1,").arg(major)) + char(0x13) + char(0x12);
+    const QByteArray matches = goToFrameAndStop(1) + QByteArray("\x99\x02\x00", 3) + le16(6);
+    actions += QByteArray("\x9d\x02\x00", 3) + le16(quint16(matches.size())) + matches;
+    return actions + goToFrameAndStop(2);
+}
+
 QByteArray firstFrameActions(const Movie& movie)
 {
     QByteArray actions;
-    if (movie.reportVersion) // fscommand("version", $version)
-        actions += pushString(QStringLiteral("FSCommand:version")) + pushString(QStringLiteral("$version")) +
-                   QByteArray("\x1c\x9a\x01\x00\x00", 5);
+    if (movie.versionCheck > 0)
+        actions += versionCheck(movie.versionCheck);
     if (!movie.openUrlOnFirstFrame.isEmpty())
         actions += getUrl(movie.openUrlOnFirstFrame, QStringLiteral("_self"));
     if (!movie.loadMovieOnFirstFrame.isEmpty())
         actions += getUrl(movie.loadMovieOnFirstFrame, QStringLiteral("_level1"));
+    if (movie.endlessScript) // ActionJump back onto itself
+        actions += QByteArray("\x99\x02\x00\xfb\xff", 5);
     return actions;
 }
 

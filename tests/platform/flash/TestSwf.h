@@ -18,9 +18,12 @@ struct Movie {
     QColor background = QColor(10, 20, 30);
     std::vector<QColor> frames;
     int stopOnFrame = 0;            // 1-based frame whose action is stop(); 0 for none
-    bool reportVersion = false;     // frame 1: fscommand("version", $version)
+    // Frame 1: go to frame 2 and stop when $version names this Flash Player major
+    // version ("LNX 32,0,0,0"), else to frame 3.
+    int versionCheck = 0;
     QString openUrlOnFirstFrame;    // frame 1: getURL(url, "_self")
     QString loadMovieOnFirstFrame;  // frame 1: loadMovieNum(url, 1)
+    bool endlessScript = false;     // frame 1: a jump to itself, forever
     bool actionScript3 = false;     // a FileAttributes tag that declares ActionScript 3
 };
 

@@ -1,7 +1,6 @@
 "use strict";
 // The page side of the Flash control: one Ruffle player filling the page, commanded by
-// the program through window.lumarqFlash and reporting back through console lines that
-// start with "lumarq-flash ".
+// the program through window.lumarqFlash.
 (function () {
   const scheme = "lumarq-flash:";
   const rufflePath = "lumarq-flash://player/ruffle/";
@@ -65,10 +64,6 @@
   let cursorHidden = false;
   let wantPlaying = true;
 
-  function report(event, detail) {
-    console.info("lumarq-flash " + JSON.stringify({ event: event, detail: detail === undefined ? null : detail }));
-  }
-
   function newPlayer() {
     const created = window.RufflePlayer.newest().createPlayer();
     created.style.width = "100%";
@@ -78,14 +73,7 @@
     const style = document.createElement("style");
     style.textContent = hiddenParts;
     created.shadowRoot.appendChild(style);
-    created.onFSCommand = function (command, args) {
-      report("fscommand", { command: String(command), args: String(args) });
-      return true;
-    };
-    created.addEventListener("loadedmetadata", function () {
-      applyPlaying();
-      report("loaded");
-    });
+    created.addEventListener("loadedmetadata", applyPlaying);
     document.getElementById("stage").appendChild(created);
     return created;
   }
@@ -121,7 +109,7 @@
         quality: movie.quality,
         backgroundColor: movie.backgroundColor,
         playerVersion: movie.playerVersion,
-      })).then(applyPlaying, function (error) { report("failed", String(error)); });
+      })).then(applyPlaying, function (error) { console.error("The movie did not load: " + error); });
     },
     unload: removePlayer,
     play: function () { wantPlaying = true; applyPlaying(); },
