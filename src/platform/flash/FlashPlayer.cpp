@@ -2,30 +2,16 @@
 
 #include <QEvent>
 #include <QFile>
-#include <QJsonObject>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
-#include "platform/flash/FlashPage.h"
+#include "platform/flash/FlashEngine.h"
+#include "platform/flash/FlashEngineLoader.h"
 #include "platform/flash/FlashPlayerVersion.h"
-#include "platform/flash/FlashProfile.h"
-#include "platform/flash/FlashSchemeHandler.h"
 #include "platform/flash/SwfHeader.h"
 #include "platform/flash/SwfPlayOnce.h"
 
 namespace platform {
-
-namespace {
-
-QJsonValue colorValue(int color)
-{
-    if (color < 0)
-        return QJsonValue::Null;
-    return QStringLiteral("#%1").arg(color & 0xffffff, 6, 16, QLatin1Char('0'));
-}
-
-} // namespace
 
 FlashPlayer::FlashPlayer(QWidget* parent) : QWidget(parent)
 {
@@ -34,10 +20,7 @@ FlashPlayer::FlashPlayer(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
-FlashPlayer::~FlashPlayer()
-{
-    withdrawMovie();
-}
+FlashPlayer::~FlashPlayer() = default; // the engine goes with its widget, a child
 
 void FlashPlayer::setMovie(const QString& path)
 {
@@ -94,7 +77,9 @@ void FlashPlayer::setPlaying(bool playing)
 void FlashPlayer::play()
 {
     playing_ = true;
-    sendPlaying();
+    // A load on its way carries the playing state itself.
+    if (movieLoaded_ && !loadScheduled_)
+        engine_->setPlaying(true);
 }
 
 void FlashPlayer::stop()
@@ -105,7 +90,8 @@ void FlashPlayer::stop()
 void FlashPlayer::stopPlay()
 {
     playing_ = false;
-    sendPlaying();
+    if (movieLoaded_ && !loadScheduled_)
+        engine_->setPlaying(false);
 }
 
 void FlashPlayer::rewind()
@@ -122,14 +108,14 @@ void FlashPlayer::setCursorHidden(bool hidden)
 {
     cursorHidden_ = hidden;
     hidden ? setCursor(Qt::BlankCursor) : unsetCursor();
-    if (pageReady_)
-        page_->call(QStringLiteral("setCursorHidden"), hidden);
+    if (engine_)
+        engine_->setCursorHidden(hidden);
 }
 
 void FlashPlayer::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange && page_)
-        page_->setBackgroundColor(palette().color(QPalette::Window));
+    if (event->type() == QEvent::PaletteChange && engine_)
+        engine_->setEmptyColor(palette().color(QPalette::Window));
     QWidget::changeEvent(event);
 }
 
@@ -150,16 +136,23 @@ void FlashPlayer::scheduleLoad()
 void FlashPlayer::loadNow()
 {
     loadScheduled_ = false;
-    withdrawMovie();
     const QByteArray bytes = movieReadable_ ? movieBytes() : QByteArray();
     if (bytes.isEmpty()) {
-        if (pageReady_)
-            page_->call(QStringLiteral("unload"));
+        if (engine_)
+            engine_->unload();
+        movieLoaded_ = false;
         return;
     }
-    offeredMovie_ = flashSchemeHandler()->offerMovie(bytes);
-    ensurePage();
-    sendMovie();
+    if (!ensureEngine())
+        return;
+    FlashMovieSettings settings;
+    settings.autoplay = playing_;
+    settings.menu = menu_;
+    settings.quality = quality_.toLower();
+    settings.backgroundColor = backgroundColor_;
+    settings.playerVersion = kFlashPlayerVersion;
+    engine_->load(bytes, settings);
+    movieLoaded_ = true;
 }
 
 QByteArray FlashPlayer::movieBytes() const
@@ -173,72 +166,18 @@ QByteArray FlashPlayer::movieBytes() const
     return playOnceMovie(bytes, kMaxMovieLength).value_or(bytes);
 }
 
-void FlashPlayer::ensurePage()
+bool FlashPlayer::ensureEngine()
 {
-    if (view_)
-        return;
-    view_ = new QWebEngineView(this);
-    view_->setContextMenuPolicy(Qt::NoContextMenu);
-    view_->setFocusPolicy(Qt::NoFocus);
-    view_->installEventFilter(this);
-    page_ = new FlashPage(view_);
-    page_->setBackgroundColor(palette().color(QPalette::Window));
-    view_->setPage(page_);
-    connect(page_, &FlashPage::ready, this, [this] {
-        pageReady_ = true;
-        page_->call(QStringLiteral("setCursorHidden"), cursorHidden_);
-        sendMovie();
-    });
-    connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
-        QTimer::singleShot(0, this, &FlashPlayer::dropPage);
-    });
-    layout()->addWidget(view_);
-    page_->open();
-}
-
-void FlashPlayer::dropPage()
-{
-    pageReady_ = false;
-    withdrawMovie();
-    delete view_;
-}
-
-bool FlashPlayer::eventFilter(QObject* watched, QEvent* event)
-{
-    // The web view's inner widget must not take the keyboard from the window.
-    if (watched == view_ && event->type() == QEvent::ChildPolished)
-        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
-            child->setFocusPolicy(Qt::NoFocus);
-    return QWidget::eventFilter(watched, event);
-}
-
-void FlashPlayer::sendMovie()
-{
-    if (!pageReady_ || offeredMovie_.isEmpty())
-        return;
-    page_->call(QStringLiteral("load"), QJsonObject{
-                                            {QStringLiteral("url"), offeredMovie_.toString()},
-                                            {QStringLiteral("autoplay"), playing_},
-                                            {QStringLiteral("menu"), menu_},
-                                            {QStringLiteral("quality"), quality_.toLower()},
-                                            {QStringLiteral("backgroundColor"), colorValue(backgroundColor_)},
-                                            {QStringLiteral("playerVersion"), kFlashPlayerVersion},
-                                        });
-}
-
-void FlashPlayer::sendPlaying()
-{
-    // A load on its way carries the playing state itself.
-    if (pageReady_ && !loadScheduled_ && !offeredMovie_.isEmpty())
-        page_->call(playing_ ? QStringLiteral("play") : QStringLiteral("pause"));
-}
-
-void FlashPlayer::withdrawMovie()
-{
-    if (offeredMovie_.isEmpty())
-        return;
-    flashSchemeHandler()->withdrawMovie(offeredMovie_);
-    offeredMovie_.clear();
+    if (engineWidget_)
+        return true;
+    engine_ = createFlashEngine(this);
+    if (!engine_)
+        return false;
+    engineWidget_ = engine_->widget();
+    engine_->setEmptyColor(palette().color(QPalette::Window));
+    engine_->setCursorHidden(cursorHidden_);
+    layout()->addWidget(engineWidget_);
+    return true;
 }
 
 } // namespace platform

@@ -2,14 +2,12 @@
 
 #include <QPointer>
 #include <QString>
-#include <QUrl>
 #include <QWidget>
-
-class QWebEngineView;
 
 // The program's Flash control: plays one SWF movie, scaled whole into the control with
 // its proportions kept, through Ruffle inside a web engine page that reaches nothing
-// but the movie and the player's own files. The web engine starts with the first movie.
+// but the movie and the player's own files. The web engine is loaded with the first
+// movie (FlashEngineLoader): a program that shows no movie never pays for it.
 //
 // Setting Movie loads the movie on the next turn of the event loop, so the settings and
 // commands that follow it in the same handler apply to that load. A setting changed
@@ -17,7 +15,7 @@ class QWebEngineView;
 // or not as before). A missing, damaged or hostile movie leaves the control empty.
 namespace platform {
 
-class FlashPage;
+class FlashEngine;
 
 class FlashPlayer : public QWidget {
     Q_OBJECT
@@ -63,18 +61,13 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void restartMovie();
     void scheduleLoad();
     void loadNow();
     QByteArray movieBytes() const;
-    void ensurePage();
-    void dropPage();
-    void sendMovie();
-    void sendPlaying();
-    void withdrawMovie();
+    bool ensureEngine();
 
     QString movie_;
     bool movieReadable_ = false;
@@ -87,10 +80,9 @@ private:
     bool cursorHidden_ = false;
 
     bool loadScheduled_ = false;
-    bool pageReady_ = false;
-    QUrl offeredMovie_; // what the page was last told to load
-    QPointer<QWebEngineView> view_;
-    QPointer<FlashPage> page_;
+    bool movieLoaded_ = false; // the engine shows a movie
+    FlashEngine* engine_ = nullptr;
+    QPointer<QWidget> engineWidget_; // the engine itself, as the child widget it is
 };
 
 } // namespace platform

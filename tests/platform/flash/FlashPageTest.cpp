@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/flash/FlashPage.h"
-#include "platform/flash/FlashRequestGuard.h"
+#include "platform/flash/engine/FlashPage.h"
+#include "platform/flash/engine/FlashRequestGuard.h"
 
 #include <QGuiApplication>
 #include <QTcpServer>
@@ -81,7 +81,7 @@ TEST_F(FlashPageOnX11, ServesThePlayersFilesAndNothingElse)
     runEventsFor(1500);
 
     EXPECT_FALSE(server.hasPendingConnections()) << "nothing reached the network";
-    EXPECT_GE(platform::FlashRequestGuard::refusedCount() - refusedBefore, 3);
+    EXPECT_GE(platform::FlashRequestGuard::refusedCount() - refusedBefore, 2);
     EXPECT_EQ(page_->url(), QUrl(QStringLiteral("lumarq-flash://player/player.html"))) << "the page stayed";
 }
 

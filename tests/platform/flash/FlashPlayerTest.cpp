@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QTcpServer>
 #include <QTest>
-#include <QWebEngineView>
 #include <QWidget>
 
 #include <X11/keysym.h>
@@ -65,6 +64,8 @@ protected:
         if (!onX11())
             GTEST_SKIP() << "needs the xcb platform (an X server)";
         ASSERT_TRUE(probe_.problem().isEmpty()) << probe_.problem().toStdString();
+        // Each test closes its window; that must not end the event loops of the next.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
         window_ = std::make_unique<KeyWindow>();
         window_->setGeometry(40, 40, 320, 240);
         player_ = new FlashPlayer(window_.get());
@@ -105,6 +106,15 @@ protected:
             return !held || clock.elapsed() >= ms;
         }, ms + 1000);
         return held;
+    }
+
+    // The web engine's view inside the control (the test links no web engine).
+    QWidget* engineView() const
+    {
+        for (QWidget* child : player_->findChildren<QWidget*>())
+            if (child->inherits("QWebEngineView"))
+                return child;
+        return nullptr;
     }
 
     X11Probe probe_;
@@ -326,7 +336,7 @@ TEST_F(FlashPlayerOnX11, TheRightClickMenuFollowsMenu)
         player_->setMenu(menu);
         player_->setMovie(movieFile(testswf::plain(movie)));
         ASSERT_TRUE(waitForColour(kRed, kFirstFrameMs, belowRight));
-        auto* view = player_->findChild<QWebEngineView*>();
+        QWidget* view = engineView();
         ASSERT_TRUE(view && view->focusProxy());
         QTest::mouseClick(view->focusProxy(), Qt::RightButton, {}, inside);
         const bool opened = waitFor([&] { return !shownIs(kRed, belowRight); }, 2000);

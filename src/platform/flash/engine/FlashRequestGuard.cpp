@@ -1,6 +1,6 @@
-#include "platform/flash/FlashRequestGuard.h"
+#include "platform/flash/engine/FlashRequestGuard.h"
 
-#include "platform/flash/FlashSchemeHandler.h"
+#include "platform/flash/engine/FlashSchemeHandler.h"
 
 namespace platform {
 

@@ -1,13 +1,18 @@
-#include "platform/flash/FlashProfile.h"
+#include "platform/flash/engine/FlashProfile.h"
 
 #include <QCoreApplication>
+#include <QOpenGLContext>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlScheme>
 
 #include <unistd.h>
 
-#include "platform/flash/FlashRequestGuard.h"
-#include "platform/flash/FlashSchemeHandler.h"
+#include "platform/flash/engine/FlashRequestGuard.h"
+#include "platform/flash/engine/FlashSchemeHandler.h"
+
+// Qt's own setter of the application-wide shared context (exported by Qt GUI, not in
+// its public headers).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace platform {
 
@@ -20,6 +25,18 @@ void registerFlashScheme()
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+// The web engine draws through an OpenGL context shared with the application's. A
+// program that links the web engine gets it made at start; this one loads the engine
+// late, so it makes it here, before the engine's first use, the way the engine would.
+void ensureSharedOpenGLContext()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto* context = new QOpenGLContext(QCoreApplication::instance());
+    context->create();
+    qt_gl_set_global_share_context(context);
 }
 
 // The web engine's sandbox cannot start for the root user; its pages then run
@@ -39,6 +56,7 @@ SharedProfile makeProfile()
 {
     registerFlashScheme();
     allowRunningAsRoot();
+    ensureSharedOpenGLContext();
     SharedProfile shared;
     shared.profile = new QWebEngineProfile(QCoreApplication::instance()); // no name: off the record
     shared.profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);

@@ -1,12 +1,12 @@
-#include "platform/flash/FlashPage.h"
+#include "platform/flash/engine/FlashPage.h"
 
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QWebEngineSettings>
 
-#include "platform/flash/FlashProfile.h"
-#include "platform/flash/FlashSchemeHandler.h"
+#include "platform/flash/engine/FlashProfile.h"
+#include "platform/flash/engine/FlashSchemeHandler.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/flash/FlashSchemeHandler.h"
+#include "platform/flash/engine/FlashSchemeHandler.h"
 
 #include <QBuffer>
 #include <QFile>
