@@ -187,6 +187,8 @@ QByteArray plain(const Movie& movie)
     if (movie.actionScript3)
         body += tag(69, le32(0x08));
     body += tag(9, rgb(movie.background));
+    if (!movie.paddingBytes.isEmpty())
+        body += tag(1000, movie.paddingBytes);
     for (size_t i = 0; i < movie.frames.size(); ++i)
         body += stageRectangle(quint16(i + 1), width, height, movie.frames[i]);
     for (int frame = 1; frame <= int(movie.frames.size()); ++frame)

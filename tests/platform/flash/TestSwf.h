@@ -25,6 +25,7 @@ struct Movie {
     QString loadMovieOnFirstFrame;  // frame 1: loadMovieNum(url, 1)
     bool endlessScript = false;     // frame 1: a jump to itself, forever
     bool actionScript3 = false;     // a FileAttributes tag that declares ActionScript 3
+    QByteArray paddingBytes;        // a tag of this data that no player knows, before the frames
 };
 
 QByteArray plain(const Movie& movie);             // "FWS"
