@@ -65,8 +65,21 @@ bool firstFrameShown(const QWidget& window)
     return qAbs(centre.red() - 255) < 8 && centre.green() < 8 && centre.blue() < 8;
 }
 
-// The resident memory of the processes this one started (the web engine's), in MB.
-double childProcessesMegabytes()
+// The proportional set size of a process in MB: its own pages, and its share of pages
+// it shares with others (the web engine's processes share much with one another).
+double pssMegabytes(qint64 pid)
+{
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : rollup.readAll().split('\n'))
+        if (line.startsWith("Pss:"))
+            return line.mid(4).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// The memory of this process and of the processes it started (the web engine's), in MB.
+double programAndEngineMegabytes()
 {
     QMap<qint64, qint64> parentOf;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -78,28 +91,22 @@ double childProcessesMegabytes()
         if (fields.size() > 1)
             parentOf.insert(entry.toLongLong(), fields[1].toLongLong());
     }
-    double kilobytes = 0;
+    double megabytes = pssMegabytes(getpid());
     for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
         qint64 ancestor = it.value();
         while (ancestor > 1 && ancestor != getpid())
             ancestor = parentOf.value(ancestor, 0);
-        if (ancestor != getpid())
-            continue;
-        QFile status(QStringLiteral("/proc/%1/status").arg(it.key()));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                kilobytes += line.mid(6).trimmed().split(' ').first().toDouble();
+        if (ancestor == getpid())
+            megabytes += pssMegabytes(it.key());
     }
-    return kilobytes / 1024.0;
+    return megabytes;
 }
 
 double coldMs = -1;
 
 void firstFrame(benchmark::State& state, const QString& path)
 {
-    double enginesMb = 0;
+    double playingMb = 0;
     for (auto _ : state) {
         auto window = std::make_unique<QWidget>();
         window->setGeometry(window->screen()->geometry());
@@ -123,13 +130,13 @@ void firstFrame(benchmark::State& state, const QString& path)
             coldMs = ms;
         QTimer::singleShot(2000, &loop, &QEventLoop::quit); // the movie plays on a while
         loop.exec();
-        enginesMb = std::max(enginesMb, childProcessesMegabytes());
+        playingMb = std::max(playingMb, programAndEngineMegabytes());
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["cold_ms"] = coldMs;
     state.counters["program_peak_MB"] = double(usage.ru_maxrss) / 1024.0;
-    state.counters["engine_processes_MB"] = enginesMb;
+    state.counters["playing_total_PSS_MB"] = playingMb;
 }
 
 void smallMovie(benchmark::State& state)

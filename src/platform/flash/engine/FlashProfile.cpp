@@ -47,6 +47,16 @@ void allowRunningAsRoot()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
+// Ruffle is one large WebAssembly module; compiling each function on its first call,
+// instead of all before the first frame, brings the first frame about twice as early.
+void compileWebAssemblyLazily()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--js-flags"))
+        return; // the user's own choice
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --js-flags=--wasm-lazy-compilation");
+}
+
 struct SharedProfile {
     QWebEngineProfile* profile = nullptr;
     FlashSchemeHandler* handler = nullptr;
@@ -56,6 +66,7 @@ SharedProfile makeProfile()
 {
     registerFlashScheme();
     allowRunningAsRoot();
+    compileWebAssemblyLazily();
     ensureSharedOpenGLContext();
     SharedProfile shared;
     shared.profile = new QWebEngineProfile(QCoreApplication::instance()); // no name: off the record
