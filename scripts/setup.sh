@@ -49,8 +49,10 @@ fi
 # The Flash player's files: the npm packages that the lock file pins, checked against
 # their integrity hashes.
 flash_player="$here/src/platform/flash/ruffle"
-if ! cmp -s "$flash_player/package-lock.json" "$flash_player/node_modules/.package-lock.json" 2>/dev/null; then
+installed_lock="$flash_player/node_modules/.installed-package-lock.json"
+if ! cmp -s "$flash_player/package-lock.json" "$installed_lock" 2>/dev/null; then
   (cd "$flash_player" && npm ci --ignore-scripts --no-audit --no-fund)
+  cp "$flash_player/package-lock.json" "$installed_lock"
 fi
 
 build="$here/build"
