@@ -325,6 +325,27 @@ TEST_F(FlashPlayerOnX11, KeysReachTheWindowNotTheMovie)
     EXPECT_TRUE(waitFor([&] { return window_->keys > 0; }, 3000));
 }
 
+TEST_F(FlashPlayerOnX11, HidesTheCursorOverTheMovie)
+{
+    player_->setCursorHidden(true);
+    player_->setMovie(movieFile(testswf::plain(redGreenBlue())));
+    ASSERT_TRUE(waitFor([&] { return !shownIs(kEmpty); }, kFirstFrameMs));
+    QWidget* view = engineView();
+    ASSERT_TRUE(view && view->focusProxy());
+    const QPoint inside = window_->mapToGlobal(QPoint(100, 100));
+    for (int step = 0; step < 5; ++step) {
+        probe_.movePointer(inside + QPoint(step * 7, step * 5));
+        runEventsFor(100);
+    }
+    EXPECT_TRUE(waitFor([&] { return view->focusProxy()->cursor().shape() == Qt::BlankCursor; }, kChangeMs));
+    player_->setCursorHidden(false);
+    for (int step = 0; step < 5; ++step) {
+        probe_.movePointer(inside - QPoint(step * 7, step * 5));
+        runEventsFor(100);
+    }
+    EXPECT_TRUE(waitFor([&] { return view->focusProxy()->cursor().shape() != Qt::BlankCursor; }, kChangeMs));
+}
+
 TEST_F(FlashPlayerOnX11, TheRightClickMenuFollowsMenu)
 {
     testswf::Movie movie;
