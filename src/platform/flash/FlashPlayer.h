@@ -12,7 +12,10 @@
 // Setting Movie loads the movie on the next turn of the event loop, so the settings and
 // commands that follow it in the same handler apply to that load. A setting changed
 // while a movie shows, and Rewind, start the movie again from its first frame (playing
-// or not as before). A missing, damaged or hostile movie leaves the control empty.
+// or not as before). A movie that is missing, larger than kMaxMovieLength or whose
+// header cannot be read leaves the control empty; one whose body is damaged shows what
+// of it can be played (its background, its whole frames), never a message of its own.
+// Scripts that never end, crashes and hostile movies stay in the web engine's process.
 namespace platform {
 
 class FlashEngine;
