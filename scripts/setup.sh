@@ -20,6 +20,8 @@ PACKAGES=(
   gstreamer1.0-x
   # system services: X11 windows, user password check, installer compression and checksum
   libxcb1-dev libx11-dev libx11-xcb-dev libpam0g-dev liblzma-dev libssl-dev
+  # Flash movies: Ruffle (an npm package) inside the web engine; zlib for compressed movies
+  qt6-webengine-dev libqt6webenginecore6-bin zlib1g-dev nodejs npm
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth bc xz-utils libxcb-xtest0-dev
   # a screen-saver manager that runs the installed saver in the end-to-end test
@@ -32,15 +34,32 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
+# A package counts as present when it is installed, or when an installed package
+# provides it (a Node.js build that carries its own npm provides "npm").
+installed_or_provided() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' && return 0
+  dpkg-query -W -f='${Status} ${Provides}\n' 2>/dev/null |
+    grep '^install ok installed' | grep -qE "(^| |,)$1( |,|\$)"
+}
+
 missing=()
 for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  installed_or_provided "$p" || missing+=("$p")
 done
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The Flash player's files: the npm packages that the lock file pins, checked against
+# their integrity hashes.
+flash_player="$here/src/platform/flash/ruffle"
+installed_lock="$flash_player/node_modules/.installed-package-lock.json"
+if ! cmp -s "$flash_player/package-lock.json" "$installed_lock" 2>/dev/null; then
+  (cd "$flash_player" && npm ci --ignore-scripts --no-audit --no-fund)
+  cp "$flash_player/package-lock.json" "$installed_lock"
 fi
 
 build="$here/build"

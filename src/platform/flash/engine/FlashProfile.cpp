@@ -1,0 +1,100 @@
+#include "platform/flash/engine/FlashProfile.h"
+
+#include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlScheme>
+
+#include <unistd.h>
+
+#include "platform/flash/engine/FlashRequestGuard.h"
+#include "platform/flash/engine/FlashSchemeHandler.h"
+
+// Qt's own setter of the application-wide shared context (exported by Qt GUI, not in
+// its public headers).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+
+namespace platform {
+
+namespace {
+
+// The scheme must be known to the web engine before its first class is made.
+void registerFlashScheme()
+{
+    QWebEngineUrlScheme scheme(kFlashScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+// The web engine draws through an OpenGL context shared with the application's. A
+// program that links the web engine gets it made at start; this one loads the engine
+// late, so it makes it here, before the engine's first use, the way the engine would.
+void ensureSharedOpenGLContext()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto* context = new QOpenGLContext(QCoreApplication::instance());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
+// The web engine's sandbox cannot start for the root user; its pages then run
+// without it (they still reach nothing but the program's scheme).
+void allowRunningAsRoot()
+{
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+// Ruffle is one large WebAssembly module; compiling each function on its first call,
+// instead of all before the first frame, brings the first frame about twice as early.
+void compileWebAssemblyLazily()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--js-flags"))
+        return; // the user's own choice
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --js-flags=--wasm-lazy-compilation");
+}
+
+struct SharedProfile {
+    QWebEngineProfile* profile = nullptr;
+    FlashSchemeHandler* handler = nullptr;
+};
+
+SharedProfile makeProfile()
+{
+    registerFlashScheme();
+    allowRunningAsRoot();
+    compileWebAssemblyLazily();
+    ensureSharedOpenGLContext();
+    SharedProfile shared;
+    shared.profile = new QWebEngineProfile(QCoreApplication::instance()); // no name: off the record
+    shared.profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    shared.profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    shared.profile->setSpellCheckEnabled(false);
+    shared.handler = new FlashSchemeHandler(shared.profile);
+    shared.profile->installUrlSchemeHandler(kFlashScheme, shared.handler);
+    shared.profile->setUrlRequestInterceptor(new FlashRequestGuard(shared.profile));
+    return shared;
+}
+
+const SharedProfile& sharedProfile()
+{
+    static const SharedProfile shared = makeProfile();
+    return shared;
+}
+
+} // namespace
+
+QWebEngineProfile* flashProfile()
+{
+    return sharedProfile().profile;
+}
+
+FlashSchemeHandler* flashSchemeHandler()
+{
+    return sharedProfile().handler;
+}
+
+} // namespace platform
