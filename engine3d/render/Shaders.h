@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+
+// The engine's shader sources for OpenGL 3.3 core or OpenGL ES 3.0.
+namespace shaders {
+
+// Lit, textured surfaces: lighting is worked out per vertex to keep software rendering quick.
+QByteArray surfaceVertex(bool es);
+QByteArray surfaceFragment(bool es);
+// Points drawn as round (or square) sprites that shrink with distance.
+QByteArray pointVertex(bool es);
+QByteArray pointFragment(bool es);
+
+} // namespace shaders
