@@ -107,16 +107,18 @@ Camera SaverWindow::cameraFor(const SceneTime& time) const
     Camera camera = scene_->camera(time);
     const SceneProfile& profile = input_.profile;
     const Viewpoint& viewpoint = kViewpoints[viewpoint_];
-    float yaw = viewpoint.yaw, distance = viewpoint.distance;
+    const float reach = scene_->viewpointReach();
+    float yaw = viewpoint.yaw * reach, distance = 1 + (viewpoint.distance - 1) * reach;
+    const float pitch = viewpoint.pitch * reach;
     distance /= float(std::clamp(profile.zoomFactor, 0.25, 4.0));
     if (profile.zoomPanning) {
         const double pace = clampedRate(profile.zoomPanSpeed);
         distance *= float(1 + 0.18 * std::sin(time.seconds * 0.23 * pace));
-        yaw += float(14 * std::sin(time.seconds * 0.15 * pace));
+        yaw += float(14 * reach * std::sin(time.seconds * 0.15 * pace));
     }
     const QVector3D offset = camera.eye - camera.target;
     const QVector3D side = QVector3D::crossProduct(camera.up, offset).normalized();
-    const QQuaternion turn = QQuaternion::fromAxisAndAngle(camera.up, yaw) * QQuaternion::fromAxisAndAngle(side, -viewpoint.pitch);
+    const QQuaternion turn = QQuaternion::fromAxisAndAngle(camera.up, yaw) * QQuaternion::fromAxisAndAngle(side, -pitch);
     camera.eye = camera.target + turn.rotatedVector(offset) * distance;
     return camera;
 }

@@ -36,6 +36,7 @@ public:
     }
 
     Camera camera(const SceneTime&) const override { return {{0, 0.2f, 7.8f}, {0, 0.4f, -3}}; }
+    float viewpointReach() const override { return 0.5f; }
 
     Lighting lighting(const SceneTime& time) const override
     {

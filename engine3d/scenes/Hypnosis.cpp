@@ -25,6 +25,7 @@ public:
     }
 
     Camera camera(const SceneTime&) const override { return {{0, 0, 1.2f}, {0, 0, -3}}; }
+    float viewpointReach() const override { return 0.6f; }
 
     void draw(Renderer& r, const SceneTime& time) override
     {

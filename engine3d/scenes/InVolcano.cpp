@@ -68,6 +68,8 @@ private:
         halo.blend = Blend::Additive;
         r.draw(r.panel(), place(at, {0, yaw, 0}) * place({0, 0, -0.05f}, {}, {3.6f, 3.0f, 1}), halo);
         Material material = r.pictureMaterial(round * pictures_ + picture);
+        material.lit = false; // the pictures keep their own colours in the red glow
+        material.tint *= QVector4D(1.0f, 0.93f, 0.88f, 1);
         material.shimmer = 0.04f;
         r.draw(*panel_, place(at, {0, yaw, std::sin(age * 3) * 6}, {2.4f * emerge, 1.8f * emerge, 1}), material);
     }

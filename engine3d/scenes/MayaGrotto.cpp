@@ -36,9 +36,11 @@ public:
 
     Camera camera(const SceneTime& time) const override
     {
-        const float walk = float(std::sin(time.motion * 0.12) * 2.5);
-        return {{0, 0.2f, 8.5f + walk}, {0, 0, -8}};
+        const float walk = float(std::sin(time.motion * 0.12) * 1.5);
+        return {{0, 0.1f, 3.5f + walk}, {0, 0, -14}};
     }
+
+    float viewpointReach() const override { return 0.35f; }
 
     Lighting lighting(const SceneTime& time) const override
     {
@@ -85,8 +87,10 @@ private:
         r.draw(r.cube(), place(place0.at, {0, place0.yaw, 0}, {width + 0.7f, height + 0.7f, 0.3f}), frame);
         const int round = int(std::floor(time.travel / kPictureTime + slot * 0.23));
         Material carved = r.pictureMaterial(round * pictures_ + slot);
-        carved.tint *= QVector4D(1.0f, 0.92f, 0.78f, 1); // the warm cast of painted stone
-        carved.specular = 0.05f;
+        // Painted stone: the pictures keep their colours, with a warm cast that flickers with the torches.
+        const float light = 0.75f + 0.2f * flicker(slot, time.seconds);
+        carved.tint *= QVector4D(light, light * 0.93f, light * 0.82f, 1);
+        carved.lit = false;
         r.draw(r.panel(), place(place0.at, {0, place0.yaw, 0}) * place({0, 0, 0.16f}, {}, {width, height, 1}), carved);
     }
 

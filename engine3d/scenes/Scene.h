@@ -21,6 +21,8 @@ public:
     virtual Camera camera(const SceneTime& time) const = 0;
     virtual Lighting lighting(const SceneTime&) const { return {}; }
     virtual QColor background() const { return Qt::black; }
+    // How far the other viewpoints may swing the camera: less in closed rooms, to stay inside.
+    virtual float viewpointReach() const { return 1; }
     virtual void draw(Renderer& renderer, const SceneTime& time) = 0;
 };
 

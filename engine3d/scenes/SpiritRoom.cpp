@@ -20,6 +20,7 @@ public:
     }
 
     Camera camera(const SceneTime&) const override { return {{0, 0.2f, 8}, {0, 0, -2}}; }
+    float viewpointReach() const override { return 0.5f; }
 
     Lighting lighting(const SceneTime& time) const override
     {
@@ -34,7 +35,7 @@ public:
         Material walls;
         walls.texture = r.wall();
         walls.tint = {0.5f, 0.55f, 0.7f, 1};
-        r.draw(*room_, place({0, 0, -5}), walls);
+        r.draw(*room_, place({0, 0, -2.5f}), walls);
         QList<std::pair<float, int>> order;
         for (int picture = 0; picture < pictures_; ++picture)
             order << std::pair{r.view().map(drift(time, picture)).z(), picture};
@@ -49,7 +50,8 @@ public:
             r.draw(r.panel(), facing(r, at, 4.6f, 3.8f), aura);
             Material ghost = r.pictureMaterial(int(time.travel / kPictureTime) * pictures_ + picture);
             ghost.blend = Blend::Alpha;
-            ghost.tint = QVector4D(0.9f, 0.95f, 1.1f, std::min(ghost.tint.w(), 0.62f));
+            ghost.tint = QVector4D(0.95f, 1.0f, 1.05f, std::min(ghost.tint.w(), 0.62f));
+            ghost.lit = false;
             const float yaw = float(std::sin(time.motion * 0.2 + picture) * 30);
             r.draw(r.panel(), place(at, {0, yaw, float(std::sin(time.motion * 0.3 + picture * 2) * 8)}, {2.8f, 2.1f, 1}), ghost);
         }

@@ -21,7 +21,10 @@ TEST_F(EngineRunTest, StartedCoversTheScreenAndAKeyEndsItWithCodeZero)
     const auto window = waitForStartedWindow();
     ASSERT_TRUE(window) << standardError().toStdString();
     EXPECT_EQ(window->geometry, QRect(QPoint(0, 0), kScreen));
-    EXPECT_GT(coarseColourCount(capture()), 8);
+    int colours = 0;
+    for (int wait = 0; wait < 100 && colours <= 8; ++wait, QThread::msleep(100))
+        colours = coarseColourCount(capture());
+    EXPECT_GT(colours, 8) << "no scene on the screen";
     probe().focus(window->id);
     ASSERT_TRUE(probe().pressKey(XK_a));
     ASSERT_TRUE(endsWithin(5000));
