@@ -75,7 +75,8 @@ QList<QImage> readPictures(const QString& folder, int count, QStringList& proble
         paths << path;
     }
     if (paths.size() < count)
-        problems << QStringLiteral("temp_photos holds %1 of the %2 pictures named; showing those").arg(paths.size()).arg(count);
+        problems << QStringLiteral("temp_photos holds %1 of the %2 pictures named; %3")
+                        .arg(paths.size()).arg(count).arg(paths.isEmpty() ? "a stand-in instead" : "showing those");
     QList<QImage> pictures = QtConcurrent::blockingMapped(paths, readPicture);
     for (int index = 0; index < pictures.size(); ++index) {
         if (pictures[index].isNull()) {

@@ -12,6 +12,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6openglwidgets6
   qt6-image-formats-plugins qt6-multimedia-dev libqt6multimedia6
   libgl-dev fonts-dejavu-core fonts-dejavu-extra
+  # the 3D engine's OpenGL: Mesa, with its software renderer where there is no GPU
+  libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # media backend: GStreamer, MIDI through FluidSynth and a General MIDI sound font
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-tools timgm6mb-soundfont
@@ -19,6 +21,8 @@ PACKAGES=(
   libxcb1-dev libx11-dev libx11-xcb-dev libpam0g-dev liblzma-dev libssl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth bc xz-utils libxcb-xtest0-dev
+  # the 3D engine's benchmark runs xscreensaver's GL hacks beside it
+  xscreensaver-gl
 )
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -173,3 +173,25 @@ TEST_F(EngineRunTest, WithoutUsableOpenGlItSaysSoAndShowsNoWindow)
     EXPECT_NE(exitCode(), 0);
     EXPECT_TRUE(standardError().contains("cannot show the 3D scene")) << standardError().toStdString();
 }
+
+TEST_F(EngineRunTest, ScreenModesDrawAtTheirOwnResolutionScaledToTheScreen)
+{
+    // 640x480 16 bit, 800x600 32 bit, 1280x1024 16 bit: each fills the whole 640 x 480 screen
+    for (const int mode : {1, 16, 6}) {
+        SCOPED_TRACE(mode);
+        RunSettings moded = settings;
+        moded.screenModeIndex = mode;
+        moded.sceneIndex = 6;
+        writeSettings(moded);
+        start({}, 3.0);
+        const auto window = waitForStartedWindow();
+        ASSERT_TRUE(window) << standardError().toStdString();
+        const QImage frame = stillFrame();
+        EXPECT_GT(coarseColourCount(frame), 24);
+        EXPECT_GT(magentaPixels(frame), kScreen.width() * kScreen.height() / 50);
+        probe().focus(window->id);
+        ASSERT_TRUE(probe().pressKey(XK_x));
+        ASSERT_TRUE(endsWithin(5000));
+        EXPECT_EQ(exitCode(), 0);
+    }
+}
