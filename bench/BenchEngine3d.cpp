@@ -138,6 +138,8 @@ BENCHMARK(BM_FirstFrameWith100Pictures)->UseManualTime()->Iterations(3)->Unit(be
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // the benchmark itself shows nothing
     QGuiApplication app(argc, argv); // pictures are drawn with QPainter
     QProcess server;
     server.start(QStandardPaths::findExecutable("Xvfb"),

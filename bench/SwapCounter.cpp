@@ -16,21 +16,33 @@ static double now()
     return t.tv_sec + t.tv_nsec / 1e9;
 }
 
-extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable)
+static void countFrame()
 {
-    static void (*real)(Display*, GLXDrawable);
     static double since;
     static int frames;
-    if (!real)
-        real = reinterpret_cast<void (*)(Display*, GLXDrawable)>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
-    real(display, drawable);
     const double t = now();
     if (since == 0)
         since = t;
     ++frames;
     if (t - since >= 2.0) {
-        fprintf(stderr, "swap counter: %.2f frames per second\n", frames / (t - since));
+        std::fprintf(stderr, "swap counter: %.2f frames per second\n", frames / (t - since));
         frames = 0;
         since = t;
     }
+}
+
+extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable)
+{
+    static auto real = reinterpret_cast<void (*)(Display*, GLXDrawable)>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
+    real(display, drawable);
+    countFrame();
+}
+
+// Programs that draw through EGL (xscreensaver 6 does) show their frames here.
+extern "C" unsigned eglSwapBuffers(void* display, void* surface)
+{
+    static auto real = reinterpret_cast<unsigned (*)(void*, void*)>(dlsym(RTLD_NEXT, "eglSwapBuffers"));
+    const unsigned shown = real(display, surface);
+    countFrame();
+    return shown;
 }
