@@ -58,6 +58,11 @@ QImage readTexture(const QString& name, const QStringList& folders, QStringList&
 {
     if (name.isEmpty())
         return {};
+    // A profile may come from anyone: it names a picture inside `textures`, never a path elsewhere.
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String("..")) {
+        problems << QStringLiteral("texture \"%1\" is not a file name in textures; a plain surface instead").arg(name);
+        return {};
+    }
     const QString path = findIn(folders, QStringLiteral("textures"), name);
     const QImage image = path.isEmpty() ? QImage() : readPicture(path);
     if (image.isNull())

@@ -40,10 +40,11 @@ public:
         corona.texture = r.glow();
         corona.lit = false;
         corona.blend = Blend::Additive;
-        for (int layer = 0; layer < 3; ++layer) {
+        for (int layer = 0; layer < 2; ++layer) {
             const float pulse = 1 + 0.08f * float(std::sin(time.motion * (1.3 + layer) + layer));
-            corona.tint = QVector4D(1, 0.55f - layer * 0.12f, 0.1f, 0.8f - layer * 0.2f);
-            r.draw(r.panel(), facing(r, {}, 8.5f * pulse * (1 + layer * 0.5f), 8.5f * pulse * (1 + layer * 0.5f), layer * 30.0f), corona);
+            const float size = 7.0f * pulse * (1 + layer * 0.55f);
+            corona.tint = QVector4D(1, 0.55f - layer * 0.15f, 0.1f, 0.85f - layer * 0.25f);
+            r.draw(r.panel(), facing(r, {}, size, size, layer * 30.0f), corona);
         }
         QList<std::pair<float, int>> order;
         for (int picture = 0; picture < pictures_; ++picture)

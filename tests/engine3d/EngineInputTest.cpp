@@ -108,3 +108,25 @@ TEST(EngineFolderTest, EveryShippedProfileWritesAndReadsBackAlike)
     EXPECT_EQ(profileFileName(kCustomSceneIndex), "My 3D Scene.pro");
     EXPECT_EQ(profileFileName(13), "Black Hole.pro");
 }
+
+TEST(EngineFolderTest, AProfileNamesTexturesInsideTheTexturesFolderOnly)
+{
+    TempDir dir, program;
+    QDir(dir.path()).mkpath("profiles");
+    QDir(dir.path()).mkpath("textures");
+    writeJpeg(dir.file("outside.jpg"), Qt::blue);
+    writeJpeg(dir.file("textures/inside.jpg"), Qt::blue);
+    ASSERT_TRUE(writeRunSettings(dir.file("3dtemp.dat"), RunSettings{800, 600, 0, false, "30", 16, 0}));
+    // the entity texture line, whether it is read
+    const struct { const char* name; bool read; } cases[] = {
+        {"inside.jpg", true}, {"../outside.jpg", false}, {"..\\outside.jpg", false}, {"..", false},
+    };
+    for (const auto& c : cases) {
+        SceneProfile profile = builtinProfile(kCustomSceneIndex);
+        profile.entityTexture = QString::fromLatin1(c.name);
+        ASSERT_TRUE(WriteSceneProfile(dir.file("profiles/My 3D Scene.pro"), profile));
+        std::mt19937 random(1);
+        const EngineInput input = readEngineFolder(dir.path(), program.path(), random);
+        EXPECT_EQ(!input.entity.isNull(), c.read) << c.name;
+    }
+}

@@ -113,6 +113,20 @@ TEST_F(EngineRunTest, AskingFirstItWaitsForQuitAndCarriesOnWhenRefused)
     EXPECT_EQ(exitCode(), 0);
 }
 
+TEST_F(EngineRunTest, AskingFirstItEndsWhenNobodyIsLeftToAnswer)
+{
+    start({"--ask-before-quit"});
+    const auto window = waitForStartedWindow();
+    ASSERT_TRUE(window) << standardError().toStdString();
+    probe().focus(window->id);
+    engine().closeWriteChannel();
+    EXPECT_FALSE(endsWithin(1000)) << "it must not end before it is asked";
+    ASSERT_TRUE(probe().pressKey(XK_Return));
+    ASSERT_TRUE(endsWithin(5000));
+    EXPECT_EQ(exitCode(), 0);
+    EXPECT_TRUE(standardError().contains("standard input closed")) << standardError().toStdString();
+}
+
 TEST_F(EngineRunTest, BadInputFallsBackWithALineOnStandardErrorEach)
 {
     // what goes wrong, the line the engine writes about it
