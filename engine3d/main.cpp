@@ -61,8 +61,8 @@ int main(int argc, char* argv[])
             continue;
         blackouts.push_back(std::make_unique<BlackoutWindow>(screen));
         QObject::connect(blackouts.back().get(), &BlackoutWindow::input, &window, &SaverWindow::otherScreenInput);
-        blackouts.back()->show();
+        blackouts.back()->showFullScreen();
     }
-    window.show();
+    window.showFullScreen();
     return app.exec();
 }

@@ -32,9 +32,12 @@ void Renderer::initialize()
 {
     initializeOpenGLFunctions();
     es_ = QOpenGLContext::currentContext()->isOpenGLES();
-    surface_.addShaderFromSourceCode(QOpenGLShader::Vertex, shaders::surfaceVertex(es_));
-    surface_.addShaderFromSourceCode(QOpenGLShader::Fragment, shaders::surfaceFragment(es_));
-    surface_.link();
+    for (const bool masked : {false, true}) {
+        QOpenGLShaderProgram& program = surfaces_[masked ? 1 : 0];
+        program.addShaderFromSourceCode(QOpenGLShader::Vertex, shaders::surfaceVertex(es_));
+        program.addShaderFromSourceCode(QOpenGLShader::Fragment, shaders::surfaceFragment(es_, masked));
+        program.link();
+    }
     points_.addShaderFromSourceCode(QOpenGLShader::Vertex, shaders::pointVertex(es_));
     points_.addShaderFromSourceCode(QOpenGLShader::Fragment, shaders::pointFragment(es_));
     points_.link();
@@ -152,6 +155,15 @@ Mesh* Renderer::mesh(const QList<Vertex>& vertices, GLenum primitive)
     return ownedMeshes_.back().get();
 }
 
+template <typename T>
+void Renderer::setSurfaceUniform(const char* name, const T& value)
+{
+    for (QOpenGLShaderProgram& program : surfaces_) {
+        program.bind();
+        program.setUniformValue(name, value);
+    }
+}
+
 void Renderer::beginFrame(QSize target, const Camera& camera, const Lighting& lighting, double time)
 {
     target_ = target;
@@ -164,35 +176,36 @@ void Renderer::beginFrame(QSize target, const Camera& camera, const Lighting& li
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
-    surface_.bind();
-    surface_.setUniformValue("uView", view_);
-    surface_.setUniformValue("uProjection", projection_);
-    surface_.setUniformValue("uEye", camera.eye);
-    surface_.setUniformValue("uTime", float(time));
-    surface_.setUniformValue("uTexture", 0);
+    setSurfaceUniform("uView", view_);
+    setSurfaceUniform("uProjection", projection_);
+    setSurfaceUniform("uEye", camera.eye);
+    setSurfaceUniform("uTime", float(time));
+    setSurfaceUniform("uTexture", 0);
     const float brightness = profile_.brightness / 500.0f;
-    surface_.setUniformValue("uBrightness", brightness);
-    surface_.setUniformValue("uShininess", 4.0f + profile_.shiny * 0.6f);
-    surface_.setUniformValue("uAmbient", lighting.ambient);
+    setSurfaceUniform("uBrightness", brightness);
+    setSurfaceUniform("uShininess", 4.0f + profile_.shiny * 0.6f);
+    setSurfaceUniform("uAmbient", lighting.ambient);
     const int count = int(qMin<qsizetype>(4, lighting.lights.size()));
     QVector3D positions[4], colours[4];
     for (int i = 0; i < count; ++i) {
         positions[i] = lighting.lights[i].position;
         colours[i] = lighting.lights[i].colour;
     }
-    surface_.setUniformValue("uLightCount", count);
-    surface_.setUniformValueArray("uLightPosition", positions, 4);
-    surface_.setUniformValueArray("uLightColour", colours, 4);
+    setSurfaceUniform("uLightCount", count);
+    for (QOpenGLShaderProgram& program : surfaces_) {
+        program.bind();
+        program.setUniformValueArray("uLightPosition", positions, 4);
+        program.setUniformValueArray("uLightColour", colours, 4);
+    }
     setProfileFog();
 }
 
 void Renderer::setFog(bool on, const QVector3D& colour, float start, float end)
 {
-    surface_.bind();
-    surface_.setUniformValue("uFog", on ? 1 : 0);
-    surface_.setUniformValue("uFogColour", colour);
-    surface_.setUniformValue("uFogStart", start);
-    surface_.setUniformValue("uFogEnd", qMax(end, start + 0.1f));
+    setSurfaceUniform("uFog", on ? 1 : 0);
+    setSurfaceUniform("uFogColour", colour);
+    setSurfaceUniform("uFogStart", start);
+    setSurfaceUniform("uFogEnd", qMax(end, start + 0.1f));
 }
 
 void Renderer::setProfileFog()
@@ -227,9 +240,8 @@ void Renderer::applyBlend(Blend blend, bool depthWrite)
 void Renderer::drawBackdrop(QOpenGLTexture* texture, const QVector4D& tint)
 {
     const QMatrix4x4 identity;
-    surface_.bind();
-    surface_.setUniformValue("uView", identity);
-    surface_.setUniformValue("uProjection", identity);
+    setSurfaceUniform("uView", identity);
+    setSurfaceUniform("uProjection", identity);
     QMatrix4x4 fill;
     fill.translate(0, 0, 0.999f);
     fill.scale(2, 2, 1);
@@ -241,24 +253,25 @@ void Renderer::drawBackdrop(QOpenGLTexture* texture, const QVector4D& tint)
     glDisable(GL_DEPTH_TEST);
     draw(*panel_, fill, material);
     glEnable(GL_DEPTH_TEST);
-    surface_.setUniformValue("uView", view_);
-    surface_.setUniformValue("uProjection", projection_);
+    setSurfaceUniform("uView", view_);
+    setSurfaceUniform("uProjection", projection_);
 }
 
 void Renderer::draw(const Mesh& mesh, const QMatrix4x4& model, const Material& material)
 {
-    surface_.bind();
-    surface_.setUniformValue("uModel", model);
-    surface_.setUniformValue("uTint", material.tint);
-    surface_.setUniformValue("uLit", material.lit ? 1 : 0);
-    surface_.setUniformValue("uSphereMap", material.sphereMap ? 1 : 0);
-    surface_.setUniformValue("uMaskBlack", material.maskBlack);
-    surface_.setUniformValue("uGlint", material.glint);
-    surface_.setUniformValue("uShimmer", material.shimmer);
-    surface_.setUniformValue("uSpecular", material.specular >= 0 ? material.specular : profile_.shiny / 100.0f);
+    surface_ = &surfaces_[material.maskBlack > 0 ? 1 : 0];
+    surface_->bind();
+    surface_->setUniformValue("uModel", model);
+    surface_->setUniformValue("uTint", material.tint);
+    surface_->setUniformValue("uLit", material.lit ? 1 : 0);
+    surface_->setUniformValue("uSphereMap", material.sphereMap ? 1 : 0);
+    surface_->setUniformValue("uMaskBlack", material.maskBlack);
+    surface_->setUniformValue("uGlint", material.glint);
+    surface_->setUniformValue("uShimmer", material.shimmer);
+    surface_->setUniformValue("uSpecular", material.specular >= 0 ? material.specular : profile_.shiny / 100.0f);
     if (!material.fog)
-        surface_.setUniformValue("uFog", 0);
-    surface_.setUniformValue("uTextured", material.texture ? 1 : 0);
+        surface_->setUniformValue("uFog", 0);
+    surface_->setUniformValue("uTextured", material.texture ? 1 : 0);
     if (material.texture)
         material.texture->bind(0);
     applyBlend(material.blend, material.blend == Blend::Opaque);

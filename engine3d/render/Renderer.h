@@ -104,7 +104,13 @@ private:
     QList<QImage> pictureImages_;
     QImage wallImage_, entityImage_;
 
-    QOpenGLShaderProgram surface_, points_;
+    // Every frame-wide setting of the surface shaders goes to both.
+    template <typename T>
+    void setSurfaceUniform(const char* name, const T& value);
+
+    QOpenGLShaderProgram surfaces_[2]; // plain, and cutting away dark texels
+    QOpenGLShaderProgram* surface_ = &surfaces_[0];
+    QOpenGLShaderProgram points_;
     std::vector<std::unique_ptr<QOpenGLTexture>> ownedTextures_;
     std::vector<std::unique_ptr<Mesh>> ownedMeshes_;
     QList<QOpenGLTexture*> pictures_;

@@ -72,9 +72,9 @@ void main()
 )";
 }
 
-QByteArray surfaceFragment(bool es)
+QByteArray surfaceFragment(bool es, bool masked)
 {
-    return header(es) + R"(
+    return header(es) + (masked ? "#define MASKED\n" : "") + R"(
 in vec2 vUv;
 in vec3 vLight;
 in vec3 vSpecular;
@@ -95,8 +95,10 @@ void main()
     vec4 colour = uTint;
     if (uTextured == 1) {
         vec4 texel = texture(uTexture, vUv);
-        if (uMaskBlack > 0.0 && max(texel.r, max(texel.g, texel.b)) < uMaskBlack)
+#ifdef MASKED
+        if (max(texel.r, max(texel.g, texel.b)) < uMaskBlack)
             discard;
+#endif
         colour *= texel;
     }
     colour.rgb = colour.rgb * vLight * uBrightness + vSpecular;

@@ -7,7 +7,8 @@ namespace shaders {
 
 // Lit, textured surfaces: lighting is worked out per vertex to keep software rendering quick.
 QByteArray surfaceVertex(bool es);
-QByteArray surfaceFragment(bool es);
+// `masked` cuts away dark texels; only shaders without that keep the early depth test.
+QByteArray surfaceFragment(bool es, bool masked);
 // Points drawn as round (or square) sprites that shrink with distance.
 QByteArray pointVertex(bool es);
 QByteArray pointFragment(bool es);

@@ -101,7 +101,7 @@ private:
             turn(p[2], p[3], zw);
             turn(p[0], p[1], xy);
             const float scale = 2.6f / (3.2f - p[3]);
-            out << QVector3D(p[0], p[1], p[2]) * scale * 1.55f;
+            out << QVector3D(p[0], p[1], p[2]) * scale * 1.25f;
         }
         return out;
     }

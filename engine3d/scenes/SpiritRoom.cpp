@@ -47,7 +47,7 @@ public:
             aura.tint = {0.6f, 0.8f, 1, 0.5f};
             aura.lit = false;
             aura.blend = Blend::Additive;
-            r.draw(r.panel(), facing(r, at, 4.6f, 3.8f), aura);
+            r.draw(r.panel(), facing(r, at, 3.8f, 3.0f), aura);
             Material ghost = r.pictureMaterial(int(time.travel / kPictureTime) * pictures_ + picture);
             ghost.blend = Blend::Alpha;
             ghost.tint = QVector4D(0.95f, 1.0f, 1.05f, std::min(ghost.tint.w(), 0.62f));
