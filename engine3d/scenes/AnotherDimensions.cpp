@@ -23,7 +23,6 @@ public:
     {
         grid_ = r.entity() ? r.entity() : r.texture(drawn::neonGrid());
         floor_ = r.mesh(shapes::repeated(shapes::panel(80, 80, 8, 8), 12));
-        backdrop_ = r.gradient(QColor(10, 0, 40), QColor(0, 0, 0));
         // A face of the tesseract: two axes vary, the other two are fixed at 0 or 1 (bits).
         for (int a = 0; a < 4; ++a) {
             for (int b = a + 1; b < 4; ++b) {
@@ -38,6 +37,8 @@ public:
             faceMeshes_ << r.mesh({});
     }
 
+    QColor background() const override { return QColor(6, 0, 24); } // plain: a painted sky costs a whole-screen pass
+
     Camera camera(const SceneTime&) const override { return {{0, 1.8f, 9.5f}, {0, 0, 0}}; }
 
     Lighting lighting(const SceneTime&) const override
@@ -47,7 +48,6 @@ public:
 
     void draw(Renderer& r, const SceneTime& time) override
     {
-        r.drawBackdrop(backdrop_);
         Material floor;
         floor.texture = grid_;
         floor.lit = false;
@@ -116,7 +116,6 @@ private:
     }
 
     QOpenGLTexture* grid_ = nullptr;
-    QOpenGLTexture* backdrop_ = nullptr;
     Mesh* floor_ = nullptr;
     QList<Face> faces_;
     QList<Mesh*> faceMeshes_;

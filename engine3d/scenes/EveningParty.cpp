@@ -19,7 +19,6 @@ class EveningParty : public Scene {
 public:
     void setUp(Renderer& r) override
     {
-        backdrop_ = r.gradient(QColor(5, 5, 30), QColor(60, 20, 70));
         canopy_ = r.entity() ? r.entity() : r.texture(drawn::canopyStripes());
         const int segments = qBound(8, r.profile().segments, 48);
         roof_ = r.mesh(shapes::cone(5.2f, 1.9f, segments));
@@ -29,6 +28,8 @@ public:
         seats_ = qBound(3, r.profile().maxBlocks, 12);
         lanterns_ = qBound(4, r.profile().spheres, 30);
     }
+
+    QColor background() const override { return QColor(18, 10, 48); } // plain: a painted sky costs a whole-screen pass
 
     Camera camera(const SceneTime&) const override { return {{0, 1.6f, 14}, {0, 0.3f, 0}}; }
 
@@ -40,7 +41,6 @@ public:
 
     void draw(Renderer& r, const SceneTime& time) override
     {
-        r.drawBackdrop(backdrop_);
         Material lawn;
         lawn.tint = {0.1f, 0.22f, 0.12f, 1};
         r.draw(*ground_, place({0, -3.1f, -10}, {-90, 0, 0}), lawn);
@@ -116,8 +116,6 @@ private:
         }
         r.drawPoints(confetti, false, false);
     }
-
-    QOpenGLTexture* backdrop_ = nullptr;
     QOpenGLTexture* canopy_ = nullptr;
     Mesh* roof_ = nullptr;
     Mesh* platform_ = nullptr;

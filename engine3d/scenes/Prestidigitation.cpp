@@ -14,7 +14,6 @@ class Prestidigitation : public Scene {
 public:
     void setUp(Renderer& r) override
     {
-        backdrop_ = r.gradient(QColor(60, 20, 80), QColor(5, 0, 10));
         const int segments = qBound(8, r.profile().segments, 48);
         crown_ = r.mesh(shapes::tube(0.8f, 1.5f, segments, 1, false));
         top_ = r.mesh(shapes::ring(0, 0.8f, segments));
@@ -22,6 +21,8 @@ public:
         table_ = r.mesh(shapes::ring(0, 3.2f, segments));
         cards_ = qBound(1, r.profile().maxBlocks, 12);
     }
+
+    QColor background() const override { return QColor(30, 10, 42); } // plain: a painted sky costs a whole-screen pass
 
     Camera camera(const SceneTime&) const override { return {{0, 1.2f, 9}, {0, 0.3f, 0}}; }
 
@@ -32,7 +33,6 @@ public:
 
     void draw(Renderer& r, const SceneTime& time) override
     {
-        r.drawBackdrop(backdrop_);
         drawTableAndHat(r, time);
         QList<Point> sparkles;
         for (int card = 0; card < cards_; ++card)
@@ -105,8 +105,6 @@ private:
                               {0.8f, 0.7f, 1, 1 - rise / 3}, 0.1f};
         }
     }
-
-    QOpenGLTexture* backdrop_ = nullptr;
     Mesh* crown_ = nullptr;
     Mesh* top_ = nullptr;
     Mesh* brim_ = nullptr;

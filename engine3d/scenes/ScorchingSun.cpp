@@ -17,10 +17,11 @@ public:
     void setUp(Renderer& r) override
     {
         surface_ = r.entity() ? r.entity() : r.texture(drawn::sunSurface());
-        backdrop_ = r.gradient(QColor(40, 8, 0), QColor(0, 0, 0));
         pictures_ = qBound(2, r.profile().maxBlocks, 12);
         panel_ = r.mesh(shapes::panel(1, 1, 8, 6));
     }
+
+    QColor background() const override { return QColor(22, 4, 0); } // plain: a painted sky costs a whole-screen pass
 
     Camera camera(const SceneTime&) const override { return {{0, 3.0f, 14}, {0, 0, 0}}; }
 
@@ -31,7 +32,6 @@ public:
 
     void draw(Renderer& r, const SceneTime& time) override
     {
-        r.drawBackdrop(backdrop_);
         Material sun;
         sun.texture = surface_;
         sun.lit = false;
@@ -85,7 +85,6 @@ private:
     }
 
     QOpenGLTexture* surface_ = nullptr;
-    QOpenGLTexture* backdrop_ = nullptr;
     Mesh* panel_ = nullptr;
     int pictures_ = 6;
 };

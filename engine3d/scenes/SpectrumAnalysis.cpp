@@ -16,10 +16,11 @@ class SpectrumAnalysis : public Scene {
 public:
     void setUp(Renderer& r) override
     {
-        backdrop_ = r.gradient(QColor(10, 15, 50), QColor(0, 0, 5));
         riders_ = qBound(1, r.profile().maxBlocks, 6);
         floor_ = r.mesh(shapes::panel(40, 30, 20, 15));
     }
+
+    QColor background() const override { return QColor(5, 8, 26); } // plain: a painted sky costs a whole-screen pass
 
     Camera camera(const SceneTime&) const override { return {{0, 2.2f, 14.5f}, {0, 0.6f, 0}}; }
 
@@ -30,7 +31,6 @@ public:
 
     void draw(Renderer& r, const SceneTime& time) override
     {
-        r.drawBackdrop(backdrop_);
         Material floor;
         floor.tint = {0.08f, 0.1f, 0.2f, 1};
         r.draw(*floor_, place({0, kFloor, -5}, {-90, 0, 0}), floor);
@@ -71,8 +71,6 @@ private:
         peak.lit = false;
         r.draw(r.cube(), place({barX(bar), kFloor + height + 0.25f, -0.4f}, {}, {0.75f, 0.08f, 0.75f}), peak);
     }
-
-    QOpenGLTexture* backdrop_ = nullptr;
     Mesh* floor_ = nullptr;
     int riders_ = 5;
 };
