@@ -47,7 +47,7 @@ public:
         swirl.blend = Blend::Additive;
         r.draw(*ring_, plane * place({}, {0, float(time.motion * 40), 0}), swirl);
         swirl.tint = {0.6f, 0.5f, 0.9f, 0.6f};
-        r.draw(*ring_, plane * place({0, 0.02f, 0}, {0, float(time.motion * 65), 0}, {0.8f, 1, 0.8f}), swirl);
+        r.draw(*ring_, plane * place({0, 0.02f, 0}, {0, float(time.motion * 65), 0}, {0.5f, 1, 0.5f}), swirl);
         Material dark;
         dark.tint = {0, 0, 0, 1};
         dark.lit = false;

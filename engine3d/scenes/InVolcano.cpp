@@ -21,7 +21,7 @@ public:
         lake_ = r.mesh(shapes::repeated(shapes::panel(60, 60, 12, 12), 4));
         crater_ = r.mesh(shapes::tube(16, 26, qBound(8, r.profile().backSegments, 48), 8, true, 2));
         pictures_ = qBound(1, r.profile().maxBlocks, 10);
-        embers_ = qBound(10, r.profile().spheres * 8, 600);
+        embers_ = qBound(10, r.profile().spheres * 5, 500);
         panel_ = r.mesh(shapes::panel(1, 1, 6, 4));
     }
 
@@ -66,7 +66,7 @@ private:
         halo.tint = {1, 0.35f, 0.05f, 0.9f};
         halo.lit = false;
         halo.blend = Blend::Additive;
-        r.draw(r.panel(), place(at, {0, yaw, 0}) * place({0, 0, -0.05f}, {}, {3.6f, 3.0f, 1}), halo);
+        r.draw(r.panel(), place(at, {0, yaw, 0}) * place({0, 0, -0.05f}, {}, {3.0f, 2.4f, 1}), halo);
         Material material = r.pictureMaterial(round * pictures_ + picture);
         material.lit = false; // the pictures keep their own colours in the red glow
         material.tint *= QVector4D(1.0f, 0.93f, 0.88f, 1);

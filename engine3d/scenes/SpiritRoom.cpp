@@ -59,7 +59,7 @@ public:
         for (int i = 0; i < wisps_; ++i) {
             const float t = float(time.motion) * (0.1f + 0.1f * hash(i));
             orbs << Point{{std::sin(t + hash(i + 1) * 6.3f) * 8, std::sin(t * 1.3f + i) * 3, -4 + std::cos(t + hash(i + 2) * 6.3f) * 7},
-                          {0.8f, 0.9f, 1, 0.6f}, 0.35f};
+                          {0.8f, 0.9f, 1, 0.6f}, 0.22f};
         }
         r.drawPoints(orbs, true);
     }
