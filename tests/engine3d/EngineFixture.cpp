@@ -7,7 +7,9 @@
 #include <QThread>
 
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -129,6 +131,25 @@ QImage EngineFixture::capture() const
     std::free(reply);
     xcb_disconnect(connection);
     return image;
+}
+
+std::optional<bool> EngineFixture::cursorHidden() const
+{
+    xcb_connection_t* connection = xcb_connect(display_.constData(), nullptr);
+    std::optional<bool> hidden;
+    if (!xcb_connection_has_error(connection)) {
+        std::free(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 4, 0), nullptr));
+        xcb_xfixes_get_cursor_image_reply_t* image =
+            xcb_xfixes_get_cursor_image_reply(connection, xcb_xfixes_get_cursor_image(connection), nullptr);
+        if (image) {
+            const std::uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(image);
+            const int count = xcb_xfixes_get_cursor_image_cursor_image_length(image);
+            hidden = std::all_of(pixels, pixels + count, [](std::uint32_t argb) { return (argb >> 24) == 0; });
+            std::free(image);
+        }
+    }
+    xcb_disconnect(connection);
+    return hidden;
 }
 
 QImage EngineFixture::stillFrame(int boundMs)

@@ -36,6 +36,8 @@ protected:
     // Waits until two captures a moment apart are alike and not black: a still frame.
     QImage stillFrame(int boundMs = 20000);
     QImage capture() const;
+    // Whether the pointer shows as nothing at all (empty when the server cannot tell).
+    std::optional<bool> cursorHidden() const;
     // Whether the engine ends within `boundMs`; its exit code then.
     bool endsWithin(int boundMs);
     int exitCode() const { return engine_->exitCode(); }

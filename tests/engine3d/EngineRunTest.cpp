@@ -25,6 +25,11 @@ TEST_F(EngineRunTest, StartedCoversTheScreenAndAKeyEndsItWithCodeZero)
     for (int wait = 0; wait < 100 && colours <= 8; ++wait, QThread::msleep(100))
         colours = coarseColourCount(capture());
     EXPECT_GT(colours, 8) << "no scene on the screen";
+    probe().movePointer({300, 200});
+    QThread::msleep(300);
+    const std::optional<bool> hidden = cursorHidden();
+    ASSERT_TRUE(hidden.has_value()) << "the X server tells no cursor image";
+    EXPECT_TRUE(*hidden) << "the pointer shows over the scene";
     probe().focus(window->id);
     ASSERT_TRUE(probe().pressKey(XK_a));
     ASSERT_TRUE(endsWithin(5000));
