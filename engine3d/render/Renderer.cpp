@@ -76,7 +76,8 @@ QOpenGLTexture* Renderer::upload(const QImage& image, bool mipmaps)
 {
     auto texture = std::make_unique<QOpenGLTexture>(image.convertToFormat(QImage::Format_RGBA8888),
                                                     mipmaps ? QOpenGLTexture::GenerateMipMaps : QOpenGLTexture::DontGenerateMipMaps);
-    texture->setMinificationFilter(mipmaps ? QOpenGLTexture::LinearMipMapLinear : QOpenGLTexture::Linear);
+    // One mipmap level a pixel: half the texel reads of blending two, which software rendering feels.
+    texture->setMinificationFilter(mipmaps ? QOpenGLTexture::LinearMipMapNearest : QOpenGLTexture::Linear);
     texture->setMagnificationFilter(QOpenGLTexture::Linear);
     texture->setWrapMode(QOpenGLTexture::Repeat);
     ownedTextures_.push_back(std::move(texture));
