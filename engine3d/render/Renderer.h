@@ -43,7 +43,7 @@ struct Material {
     bool sphereMap = false;
     float maskBlack = 0;    // texels darker than this are cut away
     float specular = -1;    // below 0: the profile's shininess
-    QVector2D glint;        // a bright band across uv: position, strength
+    QVector2D glint;        // a bright band across uv: position, strength (with maskBlack only)
     float shimmer = 0;      // heat shimmer: how far vertices waver
     bool fog = true;
 };

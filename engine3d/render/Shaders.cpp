@@ -102,10 +102,12 @@ void main()
         colour *= texel;
     }
     colour.rgb = colour.rgb * vLight * uBrightness + vSpecular;
+#ifdef MASKED
     if (uGlint.y > 0.0) {
         float s = vUv.x + vUv.y - uGlint.x;
         colour.rgb += uGlint.y * exp(-s * s * 40.0);
     }
+#endif
     if (uFog == 1) {
         float seen = clamp((uFogEnd - vDepth) / (uFogEnd - uFogStart), 0.0, 1.0);
         colour.rgb = mix(uFogColour, colour.rgb, seen);

@@ -7,7 +7,8 @@ namespace shaders {
 
 // Lit, textured surfaces: lighting is worked out per vertex to keep software rendering quick.
 QByteArray surfaceVertex(bool es);
-// `masked` cuts away dark texels; only shaders without that keep the early depth test.
+// `masked` cuts away dark texels and draws glints (the glass panes); only shaders without a
+// cut keep the early depth test.
 QByteArray surfaceFragment(bool es, bool masked);
 // Points drawn as round (or square) sprites that shrink with distance.
 QByteArray pointVertex(bool es);
