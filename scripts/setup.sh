@@ -12,6 +12,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6openglwidgets6
   qt6-image-formats-plugins qt6-multimedia-dev libqt6multimedia6
   libgl-dev fonts-dejavu-core fonts-dejavu-extra
+  # the 3D engine's OpenGL: Mesa, with its software renderer where there is no GPU
+  libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # media backend: GStreamer, MIDI through FluidSynth and a General MIDI sound font;
   # the video decoders (libav: H.264, MPEG-4, WMV...; ugly: x264 for the benchmark's video)
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
@@ -23,11 +25,13 @@ PACKAGES=(
   # Flash movies: Ruffle (an npm package) inside the web engine; zlib for compressed movies
   qt6-webengine-dev libqt6webenginecore6-bin zlib1g-dev nodejs npm
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth bc xz-utils libxcb-xtest0-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth bc xz-utils libxcb-xtest0-dev libxcb-xfixes0-dev
   # a screen-saver manager that runs the installed saver in the end-to-end test
   xscreensaver
   # fuzzing: clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
+  # the 3D engine's benchmark runs xscreensaver's GL hacks beside it
+  xscreensaver-gl
 )
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPoint>
+
+#include <optional>
+
+// What a person's input means to a running saver: a key, a mouse button or a mouse move of
+// more than a few pixels ends it; with the camera option the space bar changes the view.
+class InputPolicy {
+public:
+    enum class Action { None, End, ChangeView };
+
+    static constexpr int kMoveTolerance = 5; // pixels the pointer may drift before it counts
+
+    explicit InputPolicy(bool cameraChange) : cameraChange_(cameraChange) {}
+
+    Action key(int qtKey, bool autoRepeat) const;
+    Action button() const { return Action::End; }
+    // Pointer positions in screen coordinates; the first one seen is where the pointer rests.
+    Action pointerAt(QPoint position);
+    // After a refused request to end: the pointer rests wherever it is next seen.
+    void forgetPointer() { rest_.reset(); }
+
+private:
+    bool cameraChange_;
+    std::optional<QPoint> rest_;
+};
