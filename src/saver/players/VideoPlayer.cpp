@@ -43,11 +43,11 @@ void VideoPlayer::tick()
         mpl_->play(); // from the end, play starts at the beginning
 }
 
+// Also ends an opening still under way, so a window closed meanwhile plays nothing.
 void VideoPlayer::stop()
 {
-    if (!mpl_->isOpen())
-        return;
-    mpl_->stop();
+    if (mpl_->isOpen())
+        mpl_->stop();
     mpl_->close();
 }
 
