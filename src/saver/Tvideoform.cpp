@@ -70,13 +70,14 @@ void Tvideoform::showModal(const Project& project)
 }
 
 // A video that cannot be opened stops here: the panel stays black, and a key or a click ends the test.
+// The start position is taken before the timer runs: opening the music lets the timer fire.
 void Tvideoform::FormShow()
 {
     Panel1->setCursor(Qt::BlankCursor);
     video_->start();
+    watch_.start(QCursor::pos());
     Timer1->start();
     music_->start(project_.Music, project_.MusicRestart);
-    watch_.start(QCursor::pos());
 }
 
 void Tvideoform::Timer1Timer()
