@@ -27,8 +27,9 @@ void VideoPageCommands::open(QWidget* dialogParent)
     showFacts(chosen);
 }
 
-// The path first, so that the memo holds it even when no fact can be read.
-// The path keeps its letter case: file names differ by case here.
+// The path shows at once, the facts once the probe has read them; a file the
+// probe cannot open leaves the path and its size. The path keeps its letter
+// case: file names that differ only by case are different files here.
 void VideoPageCommands::showFacts(const QString& path)
 {
     memo_.clear();

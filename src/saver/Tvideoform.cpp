@@ -36,7 +36,7 @@ Tvideoform::Tvideoform() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
     layout->addWidget(Panel1);
     setFocusPolicy(Qt::StrongFocus);
 
-    video_ = std::make_unique<VideoPlayer>(*Panel1, QRect(QPoint(0, 0), screenSize()));
+    video_ = std::make_unique<VideoPlayer>(*Panel1, QRect());
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(VideoPlayer::TickMs);
@@ -73,6 +73,7 @@ void Tvideoform::showModal(const Project& project)
 // The start position is taken before the timer runs: opening the music lets the timer fire.
 void Tvideoform::FormShow()
 {
+    video_->setDisplayRect(QRect(QPoint(0, 0), screenSize()));
     Panel1->setCursor(Qt::BlankCursor);
     video_->start();
     watch_.start(QCursor::pos());

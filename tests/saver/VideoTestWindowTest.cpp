@@ -3,6 +3,8 @@
 
 #include <QCursor>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include "platform/HandlerGuard.h"
@@ -58,7 +60,7 @@ TEST_F(VideoTestWindow, PlaysTheVideoFullScreenWithTheMusic)
     MediaPlayer& mpl = window.video().mpl();
     EXPECT_EQ(mpl.fileName(), dir.file("clip.avi"));
     EXPECT_EQ(mpl.display(), window.Panel1);
-    EXPECT_EQ(mpl.displayRect().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(mpl.displayRect(), QRect(QPoint(0, 0), QGuiApplication::primaryScreen()->size()));
     EXPECT_TRUE(window.Timer1->isActive());
     EXPECT_EQ(window.Timer1->interval(), 20);
     EXPECT_EQ(window.mp->fileName(), song);

@@ -22,6 +22,7 @@ public:
     ~VideoPlayer() override;
 
     void setVideo(const QString& path, bool restartWhenFinished);
+    void setDisplayRect(const QRect& rect) { displayRect_ = rect; } // from the next start()
     QString path() const { return path_; }
 
     // Opens the video, sets the display rectangle and plays; raises
