@@ -16,6 +16,7 @@
 #include "project/ProjectFile.h"
 #include "project/SaverDescriptor.h"
 #include "project/editor/TForm1.h"
+#include "saver/TScreenSaver.h"
 #include "saver/players/VideoPlayer.h"
 #include "support/EditorFixture.h"
 #include "support/EventWait.h"
@@ -58,10 +59,11 @@ protected:
     VideoPlayer& video() { return *dynamic_cast<VideoPlayer*>(form().player()); }
     MediaPlayer& mpl() { return video().mpl(); }
 
+    // The cursor away from where it was when the video started, for a few polls of the watch.
     void watch(QPoint offset)
     {
         QCursor::setPos(form().VideoWatch.startPosition() + offset);
-        platform::runHandler("Timer5Timer", [&] { form().Timer5Timer(); });
+        runEventsFor(80);
     }
 };
 
@@ -140,6 +142,31 @@ TEST_F(VideoSaver, AClickOnTheVideoOrAKeyEndsTheSaverAsTheFlagsAllow)
     EXPECT_TRUE(form().isVisible());
     platform::runHandler("FormKeyDown", [&] { form().FormKeyDown(); });
     EXPECT_FALSE(form().isVisible());
+}
+
+// A refused password leaves the saver playing with its watch off; a click asks again.
+TEST_F(VideoSaver, ARefusedPasswordKeepsTheVideoPlayingWithTheWatchOff)
+{
+    makeClip();
+    install("1", "1");
+    start({"/s"});
+    platform::setScreenSaveUsePassword(true);
+    int prompts = 0;
+    form().ScreenSaver1->askPassword = [&](QWidget*) -> std::optional<QString> {
+        ++prompts;
+        return std::nullopt; // cancelled
+    };
+    watch({16, 0});
+    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_FALSE(form().Timer5->isActive());
+    EXPECT_TRUE(mpl().isOpen());
+    watch({40, 40});
+    EXPECT_EQ(prompts, 1) << "the watch stays off";
+    form().videopanelMouseDown();
+    EXPECT_EQ(prompts, 2);
+    EXPECT_TRUE(form().isVisible());
+    platform::setScreenSaveUsePassword(false);
 }
 
 struct RestartCase {
