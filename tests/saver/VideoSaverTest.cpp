@@ -47,12 +47,13 @@ protected:
     }
 
     // Kind "4"; the project names the video in a folder of the author's machine.
-    void install(const char* exitOnMouse, const char* exitOnKey, bool restart = true)
+    void install(const char* exitOnMouse, const char* exitOnKey, bool restart = true, const QStringList& music = {})
     {
         writeDescriptor(saverFolder() + "/info2.dat", SaverDescriptor{"4", "", "", "", "T", exitOnMouse, exitOnKey, "1"});
         Project p;
         p.VideoPath = "d:\\clips\\clip.avi";
         p.VideoRestart = restart;
+        p.Music = music;
         WriteProjectFile(saverFolder() + "/info.dat", p);
     }
 
@@ -67,10 +68,11 @@ protected:
     }
 };
 
-TEST_F(VideoSaver, PlaysTheVideoOfTheSaverFolderOverTheWholeScreen)
+TEST_F(VideoSaver, PlaysTheVideoOfTheSaverFolderOverTheWholeScreenWithTheMusic)
 {
     makeClip();
-    install("1", "1");
+    dir.write("Program/Show Saver/song.wav", testmedia::pcmWav(1000));
+    install("1", "1", true, {"e:\\tunes\\song.wav"});
     start({"/s"});
     ASSERT_NE(dynamic_cast<VideoPlayer*>(form().player()), nullptr);
     EXPECT_EQ(video().path(), saverFolder() + QDir::separator() + "clip.avi");
@@ -83,6 +85,7 @@ TEST_F(VideoSaver, PlaysTheVideoOfTheSaverFolderOverTheWholeScreen)
     EXPECT_EQ(form().videopanel->cursor().shape(), Qt::BlankCursor);
     EXPECT_TRUE(form().Timer5->isActive());
     EXPECT_TRUE(waitFor([&] { return mpl().position() > 200; }, 3000));
+    EXPECT_EQ(form().mp2->fileName(), saverFolder() + QDir::separator() + "song.wav") << "the music plays beside the video";
 }
 
 TEST_F(VideoSaver, APreviewDrawsIntoTheTopLeft154By113AndIgnoresInput)
