@@ -1,7 +1,130 @@
 #include "saver/Tvideoform.h"
 
-Tvideoform::Tvideoform() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+#include <QCloseEvent>
+#include <QCursor>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/HandlerGuard.h"
+#include "platform/media/MediaPlayer.h"
+#include "saver/MusicPlaylist.h"
+#include "saver/players/VideoPlayer.h"
+
+namespace {
+
+QSize screenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize(1920, 1080);
+}
+
+} // namespace
+
+Tvideoform::Tvideoform() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName("Tvideoform");
-    setStyleSheet("QWidget#Tvideoform { background-color: black; }");
+    setStyleSheet("QWidget#Tvideoform, QFrame#Panel1 { background-color: black; }");
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->installEventFilter(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Panel1);
+    setFocusPolicy(Qt::StrongFocus);
+
+    video_ = std::make_unique<VideoPlayer>(*Panel1, QRect());
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(VideoPlayer::TickMs);
+    platform::onSignal(Timer1, &QTimer::timeout, this, "Timer1Timer", &Tvideoform::Timer1Timer);
+    mp = new MediaPlayer(this);
+    mp->setObjectName("mp");
+    music_ = std::make_unique<MusicPlaylist>(*mp, nullptr); // Timer1 has other duties too
+}
+
+Tvideoform::~Tvideoform() = default;
+
+void Tvideoform::setProject(const Project& project)
+{
+    project_ = project;
+    video_->setVideo(project.VideoPath, project.VideoRestart);
+}
+
+void Tvideoform::showModal(const Project& project)
+{
+    setProject(project);
+    setWindowModality(Qt::ApplicationModal);
+    setGeometry(QRect(QPoint(0, 0), screenSize()));
+    showFullScreen();
+    raise();
+    activateWindow();
+    setFocus();
+    platform::runHandler("FormShow", [&] { FormShow(); });
+    QEventLoop loop;
+    while (isVisible())
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// A video that cannot be opened stops here: the panel stays black, and a key or a click ends the test.
+// The start position is taken before the timer runs: opening the music lets the timer fire.
+void Tvideoform::FormShow()
+{
+    video_->setDisplayRect(QRect(QPoint(0, 0), screenSize()));
+    Panel1->setCursor(Qt::BlankCursor);
+    video_->start();
+    watch_.start(QCursor::pos());
+    Timer1->start();
+    music_->start(project_.Music, project_.MusicRestart);
+}
+
+void Tvideoform::Timer1Timer()
+{
+    if (!isVisible())
+        return;
+    if (watch_.movedAway(QCursor::pos())) {
+        endTest();
+        return;
+    }
+    music_->tick();
+    video_->tick();
+}
+
+void Tvideoform::FormKeyDown() { endTest(); }
+
+void Tvideoform::Panel1MouseDown() { endTest(); }
+
+void Tvideoform::endTest()
+{
+    video_->stop();
+    Timer1->stop();
+    close();
+}
+
+void Tvideoform::FormClose()
+{
+    Timer1->stop();
+    video_->stop();
+    if (!project_.Music.isEmpty())
+        music_->stop();
+}
+
+bool Tvideoform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Panel1 && event->type() == QEvent::MouseButtonPress) {
+        platform::runHandler("Panel1MouseDown", [&] { Panel1MouseDown(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tvideoform::keyPressEvent(QKeyEvent*) { platform::runHandler("FormKeyDown", [&] { FormKeyDown(); }); }
+
+void Tvideoform::closeEvent(QCloseEvent* event)
+{
+    platform::runHandler("FormClose", [&] { FormClose(); });
+    event->accept();
 }

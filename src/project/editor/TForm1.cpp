@@ -82,6 +82,7 @@ TForm1::TForm1(const RunContext& context) : context_(context)
     buildSaverSurfaces();
     connectReactions();
     connectListCommands();
+    connectVideoPage();
     showPage(SlideShowPage);
 }
 
@@ -191,6 +192,8 @@ void TForm1::Previewscreensaver1Click()
         im->setEnabled(false);
         emit slideShowTestRequested(project(), im->picture());
     }
+    if (activePage() == VideoPage)
+        emit videoTestRequested(project());
 }
 
 void TForm1::mbuildClick()
@@ -265,6 +268,8 @@ void TForm1::changeEvent(QEvent* event)
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == im && saverPictureEvent(event))
+        return true;
+    if (watched == videopanel && videoPanelEvent(event))
         return true;
     return QWidget::eventFilter(watched, event);
 }

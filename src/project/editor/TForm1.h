@@ -12,6 +12,7 @@
 #include "project/Project.h"
 #include "project/SaverDescriptor.h"
 #include "publish/PublishedProject.h"
+#include "saver/CursorWatch.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -33,12 +34,14 @@ class SpinEdit;
 class TransitionPicture;
 class MediaPlayer;
 class SaverPlayer;
+struct SaverStage;
 class SettingsBox;
 class MediaList;
 class PictureDecode;
 class Tlistform;
 class MusicPlaylist;
 class TScreenSaver;
+class VideoPageCommands;
 
 // The main window: the editor with its menus and five pages, and, started as a
 // saver, the saver's screen. Its controls hold the project.
@@ -130,6 +133,23 @@ public:
     void SeSkinButton38Click(); // " Stop music   "
     void Timer6Timer();         // play progress
     void stopMusicTest();
+
+    // The video page (TForm1VideoPage.cpp)
+    void SeSkinButton32Click(); // "  Open video"
+    void SeSkinButton31Click(); // " Close video"
+    void SeSkinButton30Click(); // " Edit video"
+    void SeSkinButton29Click(); // " Play video    "
+    void SeSkinButton28Click(); // " Stop video   "
+    void SeSkinButton27Click(); // " Restart video"
+
+    // The video saver (TForm1VideoSaver.cpp)
+    void prepareVideoSurface();  // creation handler, video page
+    void videoStarted();         // the video plays: the mouse watch starts
+    void Timer5Timer();          // the mouse watch
+    void videopanelMouseDown();
+    QFrame* videopanel = nullptr;
+    QTimer* Timer5 = nullptr;
+    CursorWatch VideoWatch;
 
     // Slide and music lists (TForm1Lists.cpp)
     void SeSkinButton7Click();  // "  Add slide    "
@@ -253,6 +273,8 @@ signals:
     // The test command found a slide show to test: the project and the picture the saver surface shows.
     void slideShowTestRequested(const Project& project, const QImage& firstPicture);
     void publishRequested();
+    // The test command found a video to test.
+    void videoTestRequested(const Project& project);
     void sceneEditorRequested();
 
 protected:
@@ -274,6 +296,9 @@ private:
     void buildSaverSurfaces();
     void connectReactions();
     void connectListCommands();
+    void connectVideoPage();
+    bool videoPanelEvent(QEvent* event);
+    SaverStage saverStage() const;
     void loadSaverPicture(const QString& path);
     void makeSaverPictureTransparent();
     void blankSlidePreview();
@@ -296,6 +321,7 @@ private:
     Tlistform* effectList_ = nullptr;
     MediaList* slideList_ = nullptr;
     MediaList* musicList_ = nullptr;
+    VideoPageCommands* videoPage_ = nullptr;
     PictureDecode* previewDecode_ = nullptr;
     std::unique_ptr<SaverPlayer> player_;
     QButtonGroup* modeButtons_ = nullptr;

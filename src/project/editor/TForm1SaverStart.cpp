@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QDir>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include "platform/HandlerGuard.h"
@@ -12,6 +14,7 @@
 #include "saver/MusicPlaylist.h"
 #include "saver/SaverFolder.h"
 #include "saver/players/SaverPlayer.h"
+#include "saver/players/VideoPlayer.h"
 #include "transitions/TransitionPicture.h"
 
 void TForm1::prepareSaverWindow()
@@ -43,6 +46,8 @@ void TForm1::prepareSaverWindow()
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setStyleSheet("QWidget#TForm1 { background-color: black; }");
+    if (activePage() == VideoPage)
+        prepareVideoSurface();
 }
 
 void TForm1::loadSaverProject()
@@ -52,8 +57,19 @@ void TForm1::loadSaverProject()
     saverfolder::repoint(copy.Slides, context_.paths.saverFolder);
     saverfolder::repoint(copy.Music, context_.paths.saverFolder);
     applyProject(copy);
-    player_ = makeSaverPlayer(Descriptor.kind(), SaverStage{im}, copy);
+    player_ = makeSaverPlayer(Descriptor.kind(), saverStage(), copy);
     Timer1->start();
+}
+
+// Where the players draw.
+SaverStage TForm1::saverStage() const
+{
+    SaverStage stage{im};
+    stage.saverFolder = context_.paths.saverFolder;
+    stage.videoPanel = videopanel;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    stage.videoRect = saverVideoRect(context_.launch.mode == RunMode::Preview, screen ? screen->size() : size());
+    return stage;
 }
 
 void TForm1::saverFormShow()
@@ -66,5 +82,9 @@ void TForm1::saverFormShow()
             SaverMusic->start(music, bsSkinCheckRadioBox2->isChecked());
     });
     if (player_)
-        platform::runHandler("playerStart", [&] { player_->start(); });
+        platform::runHandler("playerStart", [&] {
+            player_->start();
+            if (activePage() == VideoPage)
+                videoStarted();
+        });
 }

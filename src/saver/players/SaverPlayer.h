@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include <QRect>
 #include <QSize>
+#include <QString>
 
 #include "project/Project.h"
 #include "project/SaverKind.h"
 
 class TransitionPicture;
+class QWidget;
 
 // What plays in a running saver window: the slide show, and later the Flash,
 // video and 3D players. The window starts and stops it, drives it from its timer,
@@ -28,6 +31,9 @@ public:
 // Where a player draws: the saver window's surface.
 struct SaverStage {
     TransitionPicture* picture = nullptr; // the slide surface
+    QWidget* videoPanel = nullptr;        // the video surface
+    QRect videoRect;                      // where the video is drawn in it
+    QString saverFolder;                  // where the saver finds its media
 };
 
 // The player of a kind, set up with the project; none yet for the kinds whose

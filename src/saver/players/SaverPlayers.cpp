@@ -1,6 +1,8 @@
 #include "saver/players/SaverPlayer.h"
 
 #include "saver/players/SlideShowPlayer.h"
+#include "saver/players/VideoPlayer.h"
+#include "saver/SaverFolder.h"
 
 std::unique_ptr<SaverPlayer> makeSaverPlayer(SaverKind kind, const SaverStage& stage, const Project& project)
 {
@@ -12,8 +14,15 @@ std::unique_ptr<SaverPlayer> makeSaverPlayer(SaverKind kind, const SaverStage& s
     }
     case SaverKind::Scene3D:
     case SaverKind::Flash:
-    case SaverKind::Video:
         return nullptr;
+    case SaverKind::Video: {
+        // The video is the one of that name in the saver folder, whatever folder the project named.
+        auto player = std::make_unique<VideoPlayer>(*stage.videoPanel, stage.videoRect);
+        QStringList video{project.VideoPath};
+        saverfolder::repoint(video, stage.saverFolder);
+        player->setVideo(video.first(), project.VideoRestart);
+        return player;
+    }
     }
     return nullptr;
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QPoint>
+
+#include "saver/ExitRules.h"
+
+// The cursor watch of the video saver and of the video test window: the
+// polled cursor against one fixed start position, not against the previous
+// poll, so a slow drift adds up.
+class CursorWatch {
+public:
+    // The watch ends the show once the cursor is this many pixels or more away, in x or in y.
+    static constexpr int Distance = 16;
+
+    void start(QPoint position) { start_ = position; }
+    QPoint startPosition() const { return start_; }
+    bool movedAway(QPoint now) const { return exitrules::movedBeyond(start_, now, Distance - 1); }
+
+private:
+    QPoint start_;
+};
