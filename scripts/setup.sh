@@ -41,9 +41,10 @@ sudo_cmd=()
 # A package counts as present when it is installed, or when an installed package
 # provides it (a Node.js build that carries its own npm provides "npm").
 installed_or_provided() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' && return 0
-  dpkg-query -W -f='${Status} ${Provides}\n' 2>/dev/null |
-    grep '^install ok installed' | grep -qE "(^| |,)$1( |,|\$)"
+  [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ] && return 0
+  local provided
+  provided="$(dpkg-query -W -f='${Status}|${Provides}\n' 2>/dev/null | awk -F'|' '$1 == "install ok installed" { print $2 }')"
+  grep -qE "(^|[ ,])$1([ ,(]|\$)" <<<"$provided"
 }
 
 missing=()
