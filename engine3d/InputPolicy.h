@@ -16,10 +16,10 @@ public:
 
     Action key(int qtKey, bool autoRepeat) const;
     Action button() const { return Action::End; }
-    // Pointer positions in screen coordinates; the first one seen is where the pointer rests.
+    // Where the pointer rests now, in screen coordinates, as the X server tells it.
+    void restAt(QPoint position) { rest_ = position; }
+    // Pointer positions in screen coordinates; without a known resting place the first one seen is it.
     Action pointerAt(QPoint position);
-    // After a refused request to end: the pointer rests wherever it is next seen.
-    void forgetPointer() { rest_.reset(); }
 
 private:
     bool cameraChange_;

@@ -1,5 +1,6 @@
 #include "SaverWindow.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -42,12 +43,14 @@ SaverWindow::SaverWindow(EngineInput input, const SaverWindowOptions& options)
     QScreen* primary = QGuiApplication::primaryScreen();
     setScreen(primary);
     setGeometry(primary->geometry());
+    // Motion events can arrive merged under load: measure moves from where the pointer really is.
+    policy_.restAt(QCursor::pos());
     connect(this, &QOpenGLWindow::frameSwapped, this, &SaverWindow::scheduleFrame);
     connect(gate_, &QuitGate::quit, qApp, [] { QCoreApplication::exit(0); });
     connect(gate_, &QuitGate::asking, this, [this] { unsetCursor(); });
     connect(gate_, &QuitGate::refused, this, [this] {
         setCursor(Qt::BlankCursor);
-        policy_.forgetPointer();
+        policy_.restAt(QCursor::pos());
     });
     clock_.start();
     frameClock_.start();

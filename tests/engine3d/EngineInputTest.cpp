@@ -25,8 +25,8 @@ TEST(InputPolicyTest, KeysButtonsAndMovesMeanWhatASaverMakesOfThem)
     EXPECT_EQ(policy.pointerAt({100, 100}), Action::None); // where it rests
     EXPECT_EQ(policy.pointerAt({103, 102}), Action::None);
     EXPECT_EQ(policy.pointerAt({104, 102}), Action::End);
-    policy.forgetPointer();
-    EXPECT_EQ(policy.pointerAt({300, 300}), Action::None);
+    policy.restAt({300, 300}); // told where it rests: the first move already counts
+    EXPECT_EQ(policy.pointerAt({300, 296}), Action::None);
     EXPECT_EQ(policy.pointerAt({300, 294}), Action::End);
 }
 

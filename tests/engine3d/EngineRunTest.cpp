@@ -17,6 +17,7 @@ class EngineRunTest : public EngineFixture {};
 
 TEST_F(EngineRunTest, StartedCoversTheScreenAndAKeyEndsItWithCodeZero)
 {
+    probe().movePointer({300, 200}); // resting over the screen the show will cover: moving it would end the show
     start();
     const auto window = waitForStartedWindow();
     ASSERT_TRUE(window) << standardError().toStdString();
@@ -25,7 +26,6 @@ TEST_F(EngineRunTest, StartedCoversTheScreenAndAKeyEndsItWithCodeZero)
     for (int wait = 0; wait < 100 && colours <= 8; ++wait, QThread::msleep(100))
         colours = coarseColourCount(capture());
     EXPECT_GT(colours, 8) << "no scene on the screen";
-    probe().movePointer({300, 200});
     QThread::msleep(300);
     const std::optional<bool> hidden = cursorHidden();
     ASSERT_TRUE(hidden.has_value()) << "the X server tells no cursor image";
