@@ -11,6 +11,7 @@
 #include "transitions/EffectTable.h"
 #include "transitions/EffectCache.h"
 #include "transitions/Families.h"
+#include "transitions/RowBands.h"
 
 namespace transitions {
 
@@ -243,9 +244,30 @@ bool TransitionRenderer::render(int effectNumber, FrameView from, FrameView to, 
     }
     const Effect& effect = effectFor(effectNumber);
     const Scene scene{from, to, out, p, std::clamp(blockSize, 1, MaxBlockSize), cache_.get()};
-    effect.draw(scene, effect.params);
+    if (!bands_ || static_cast<long long>(out.width) * out.height < splitPixels_) {
+        effect.draw(scene, effect.params);
+        return true;
+    }
+    bands_->draw(out.height, [&](int firstRow, int endRow) {
+        Scene band = scene;
+        band.bandBegin = firstRow;
+        band.bandEnd = endRow;
+        effect.draw(band, effect.params);
+    });
     return true;
 }
+
+void TransitionRenderer::setRowThreads(int threads, long long minPixels)
+{
+    splitPixels_ = minPixels;
+    if (threads == rowThreads())
+        return;
+    bands_.reset();
+    if (threads > 1)
+        bands_ = std::make_unique<RowBands>(threads);
+}
+
+int TransitionRenderer::rowThreads() const { return bands_ ? bands_->threads() : 1; }
 
 bool TransitionRenderer::render(int effectNumber, const QImage& from, const QImage& to, double progress, int blockSize,
                                 QImage& out)
