@@ -1,7 +1,11 @@
 #include "transitions/TransitionPicture.h"
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QScreen>
+#include <QThread>
 
 #include "transitions/EffectTable.h"
 #include "transitions/TransitionRenderer.h"
@@ -13,7 +17,8 @@ TransitionPicture::TransitionPicture(QWidget* parent)
         effectSelections_.push_back(row.effectNumber);
     setAttribute(Qt::WA_OpaquePaintEvent);
     animation_.setTimerType(Qt::PreciseTimer);
-    animation_.setInterval(8); // repaints are paced by the display; this only asks often enough
+    animation_.setSingleShot(true); // set afresh for each frame, at the moment it falls due
+    renderer_->setRowThreads(QThread::idealThreadCount()); // only frames larger than 1440p are split
     connect(&animation_, &QTimer::timeout, this, &TransitionPicture::advance);
     now_ = [] {
         static QElapsedTimer monotonic = [] { QElapsedTimer t; t.start(); return t; }();
@@ -66,7 +71,11 @@ int TransitionPicture::setPicture(const QImage& picture)
     to_ = composedFrame();
     if (effectSpeed_ > 0 && lastEffectNumber_ != effects::NoneEffectNumber && !to_.isNull()) {
         startedAt_ = now_();
-        animation_.start();
+        pacer_ = transitions::FramePacer(effectSpeed_, refreshRate());
+        frameShown_ = 0;
+        mixed_ = QImage();
+        running_ = true;
+        scheduleNextFrame();
     } else {
         finishTransition();
     }
@@ -91,16 +100,43 @@ void TransitionPicture::clearPicture()
 void TransitionPicture::finishTransition()
 {
     animation_.stop();
+    running_ = false;
     from_ = to_ = mixed_ = QImage();
     update();
 }
 
+double TransitionPicture::refreshRate() const
+{
+    if (refreshRate_ > 0)
+        return refreshRate_;
+    const QScreen* shownOn = screen();
+    return shownOn && shownOn->refreshRate() > 0 ? shownOn->refreshRate() : transitions::UnknownRefreshRate;
+}
+
+// The frame due on the effect's clock, if it is not shown yet; a frame that
+// comes late skips to where the clock stands.
 void TransitionPicture::advance()
 {
-    if (elapsed() >= effectSpeed_)
-        finishTransition();
-    else
+    const int due = pacer_.frameDueAt(elapsed());
+    if (due >= pacer_.frameCount() || from_.size() != to_.size()) {
+        finishTransition(); // the last frame is the new picture itself
+        return;
+    }
+    if (due > frameShown_) {
+        if (!renderer_->render(lastEffectNumber_, from_, to_, pacer_.progressOf(due), effectSize_, mixed_)) {
+            finishTransition();
+            return;
+        }
+        frameShown_ = due;
         update();
+    }
+    scheduleNextFrame();
+}
+
+void TransitionPicture::scheduleNextFrame()
+{
+    const qint64 wait = pacer_.dueTimeOf(frameShown_ + 1) - elapsed();
+    animation_.start(static_cast<int>(std::clamp<qint64>(wait, 0, effectSpeed_)));
 }
 
 QRect TransitionPicture::pictureRect(const QSize& size) const
@@ -135,8 +171,8 @@ QImage TransitionPicture::composedFrame() const
 // What is on screen now, as the start of the next transition.
 QImage TransitionPicture::currentFrame() const
 {
-    if (!mixed_.isNull())
-        return mixed_;
+    if (running_)
+        return mixed_.isNull() ? from_ : mixed_;
     if (transparent_) {
         QImage black(size(), QImage::Format_RGB32);
         black.fill(Qt::black);
@@ -156,12 +192,8 @@ void TransitionPicture::paintEvent(QPaintEvent*)
     if (transparent_)
         return;
     QPainter painter(this);
-    if (animation_.isActive() && from_.size() == to_.size()) {
-        const double progress = effectSpeed_ > 0 ? double(elapsed()) / effectSpeed_ : 1.0;
-        if (renderer_->render(lastEffectNumber_, from_, to_, progress, effectSize_, mixed_)) {
-            painter.drawImage(0, 0, mixed_);
-            return;
-        }
-    }
-    painter.drawImage(0, 0, composedFrame());
+    if (running_) // the frame shown last; a repaint between frames draws nothing new
+        painter.drawImage(0, 0, mixed_.isNull() ? from_ : mixed_);
+    else
+        painter.drawImage(0, 0, composedFrame());
 }
