@@ -244,10 +244,12 @@ bool TransitionRenderer::render(int effectNumber, FrameView from, FrameView to, 
     }
     const Effect& effect = effectFor(effectNumber);
     const Scene scene{from, to, out, p, std::clamp(blockSize, 1, MaxBlockSize), cache_.get()};
-    if (!bands_ || static_cast<long long>(out.width) * out.height < splitPixels_) {
+    if (rowThreads_ < 2 || static_cast<long long>(out.width) * out.height < splitPixels_) {
         effect.draw(scene, effect.params);
         return true;
     }
+    if (!bands_) // the threads start with the first frame that needs them
+        bands_ = std::make_unique<RowBands>(rowThreads_);
     bands_->draw(out.height, [&](int firstRow, int endRow) {
         Scene band = scene;
         band.bandBegin = firstRow;
@@ -260,14 +262,11 @@ bool TransitionRenderer::render(int effectNumber, FrameView from, FrameView to, 
 void TransitionRenderer::setRowThreads(int threads, long long minPixels)
 {
     splitPixels_ = minPixels;
-    if (threads == rowThreads())
-        return;
-    bands_.reset();
-    if (threads > 1)
-        bands_ = std::make_unique<RowBands>(threads);
+    threads = std::max(threads, 1);
+    if (threads != rowThreads_)
+        bands_.reset();
+    rowThreads_ = threads;
 }
-
-int TransitionRenderer::rowThreads() const { return bands_ ? bands_->threads() : 1; }
 
 bool TransitionRenderer::render(int effectNumber, const QImage& from, const QImage& to, double progress, int blockSize,
                                 QImage& out)

@@ -47,12 +47,13 @@ public:
     // once (the caller's included), each taking a band of rows; the pixels are
     // exactly those drawn on one thread. One thread, the default, draws alone.
     void setRowThreads(int threads, long long minPixels = SplitFramePixels);
-    int rowThreads() const;
+    int rowThreads() const { return rowThreads_; }
 
 private:
     std::unique_ptr<EffectCache> cache_;
     std::unique_ptr<RowBands> bands_;
     long long splitPixels_ = SplitFramePixels;
+    int rowThreads_ = 1;
 };
 
 } // namespace transitions
