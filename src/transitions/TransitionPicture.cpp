@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include <QElapsedTimer>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
 
 #include "transitions/EffectTable.h"
+#include "transitions/Frame.h"
 #include "transitions/TransitionRenderer.h"
 
 TransitionPicture::TransitionPicture(QWidget* parent)
@@ -73,7 +76,6 @@ int TransitionPicture::setPicture(const QImage& picture)
         startedAt_ = now_();
         pacer_ = transitions::FramePacer(effectSpeed_, refreshRate());
         frameShown_ = 0;
-        mixed_ = QImage();
         running_ = true;
         scheduleNextFrame();
     } else {
@@ -123,12 +125,8 @@ void TransitionPicture::advance()
         return;
     }
     if (due > frameShown_) {
-        if (!renderer_->render(lastEffectNumber_, from_, to_, pacer_.progressOf(due), effectSize_, mixed_)) {
-            finishTransition();
-            return;
-        }
         frameShown_ = due;
-        update();
+        update(); // the frame is drawn by the paint that shows it
     }
     scheduleNextFrame();
 }
@@ -171,8 +169,13 @@ QImage TransitionPicture::composedFrame() const
 // What is on screen now, as the start of the next transition.
 QImage TransitionPicture::currentFrame() const
 {
-    if (running_)
-        return mixed_.isNull() ? from_ : mixed_;
+    if (running_) {
+        QImage shown;
+        if (frameShown_ > 0 && renderer_->render(lastEffectNumber_, from_, to_, pacer_.progressOf(frameShown_),
+                                                 effectSize_, shown))
+            return shown;
+        return from_;
+    }
     if (transparent_) {
         QImage black(size(), QImage::Format_RGB32);
         black.fill(Qt::black);
@@ -187,13 +190,42 @@ void TransitionPicture::resizeEvent(QResizeEvent*)
     composed_ = QImage();
 }
 
-void TransitionPicture::paintEvent(QPaintEvent*)
+// A transition frame painted over the whole control goes straight into the
+// window's backing store when that is a plain 32-bit image and nothing covers
+// the control: a full frame copied once less, which is most of a frame's cost.
+bool TransitionPicture::drawFrameInPlace(const QPaintEvent& event, QPainter& painter)
+{
+    QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const QTransform toDevice = painter.deviceTransform();
+    if (!device || device->devType() != QInternal::Image || toDevice.type() > QTransform::TxTranslate
+        || event.region() != QRegion(rect()) || visibleRegion() != QRegion(rect()))
+        return false;
+    auto* target = static_cast<QImage*>(device);
+    const QPointF origin = toDevice.map(QPointF(0, 0));
+    const QRect area(QPoint(qRound(origin.x()), qRound(origin.y())), size());
+    if (target->devicePixelRatio() != 1.0 || QPointF(area.topLeft()) != origin || !target->rect().contains(area))
+        return false;
+    const transitions::Frame whole = transitions::frameOf(*target);
+    if (!whole.pixels)
+        return false;
+    const transitions::Frame out{whole.pixels + static_cast<qsizetype>(area.y()) * whole.stride + area.x(),
+                                 area.width(), area.height(), whole.stride};
+    return renderer_->render(lastEffectNumber_, transitions::viewOf(from_), transitions::viewOf(to_),
+                             pacer_.progressOf(frameShown_), effectSize_, out);
+}
+
+void TransitionPicture::paintEvent(QPaintEvent* event)
 {
     if (transparent_)
         return;
     QPainter painter(this);
-    if (running_) // the frame shown last; a repaint between frames draws nothing new
-        painter.drawImage(0, 0, mixed_.isNull() ? from_ : mixed_);
-    else
-        painter.drawImage(0, 0, composedFrame());
+    if (running_ && frameShown_ > 0) {
+        if (drawFrameInPlace(*event, painter))
+            return;
+        if (renderer_->render(lastEffectNumber_, from_, to_, pacer_.progressOf(frameShown_), effectSize_, mixed_)) {
+            painter.drawImage(0, 0, mixed_);
+            return;
+        }
+    }
+    painter.drawImage(0, 0, running_ ? from_ : composedFrame());
 }

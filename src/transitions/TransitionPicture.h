@@ -73,6 +73,7 @@ protected:
 private:
     QRect pictureRect(const QSize& pictureSize) const;
     QImage currentFrame() const;
+    bool drawFrameInPlace(const QPaintEvent& event, QPainter& painter);
     void advance();
     void scheduleNextFrame();
     void invalidate();
@@ -87,7 +88,8 @@ private:
     QImage picture_;
     int lastEffectNumber_ = -1;
 
-    // The running transition: the two frames it mixes, the frame shown last and its number.
+    // The running transition: the two frames it mixes, the number of the frame shown last,
+    // and that frame where it is not drawn straight onto the screen's image.
     QImage from_, to_, mixed_;
     bool running_ = false;
     transitions::FramePacer pacer_;

@@ -10,6 +10,7 @@
 
 #include "transitions/EffectTable.h"
 #include "transitions/TransitionPicture.h"
+#include "transitions/TransitionRenderer.h"
 #include "support/EventWait.h"
 
 namespace {
@@ -154,6 +155,50 @@ TEST(TransitionPicture, AStalledFrameDoesNotStretchTheEffect)
     const std::vector<double> frames = recorder.frames();
     EXPECT_FALSE(std::any_of(frames.begin(), frames.end(), [](double s) { return s > 0.2 && s < 0.7; }))
         << "frames of the stalled time were drawn late";
+}
+
+QImage gradient(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 3, y * 4, (x + y) % 256));
+    return image;
+}
+
+// A frame painted straight into a 32-bit image (as into the window's backing store) and one
+// painted through a copy (as into a pixmap) both show the renderer's frame for the clock.
+TEST(TransitionPicture, FramesPaintedInPlaceOrThroughACopyAreTheRenderersFrame)
+{
+    TransitionPicture picture;
+    qint64 now = 0;
+    picture.setClock([&] { return now; });
+    picture.resize(80, 60);
+    picture.show();
+    picture.assignPicture(gradient(80, 60));
+    picture.setEffectSpeed(1000);
+    picture.setRefreshRate(50);
+    const int zoomIn = 70;
+    picture.setEffectSelIndex(effects::rowOfEffectNumber(zoomIn) - 1);
+    const QImage from = picture.composedFrame();
+    picture.setPicture(gradient(80, 60).mirrored(true, true));
+    const QImage to = picture.composedFrame();
+    now = 370;
+    ASSERT_TRUE(waitFor([&] { return picture.shownProgress() > 0.3; }, 3000));
+    ASSERT_DOUBLE_EQ(picture.shownProgress(), 0.36); // frame 18 of 50
+
+    QImage expected;
+    transitions::TransitionRenderer renderer;
+    ASSERT_TRUE(renderer.render(zoomIn, from, to, 0.36, picture.effectSize(), expected));
+    ASSERT_NE(expected, from);
+
+    QImage inPlace(100, 80, QImage::Format_RGB32);
+    inPlace.fill(Qt::magenta);
+    picture.render(&inPlace, QPoint(7, 5));
+    EXPECT_EQ(inPlace.copy(7, 5, 80, 60), expected);
+    EXPECT_EQ(inPlace.pixelColor(6, 4), QColor(Qt::magenta)); // nothing outside the control
+    EXPECT_EQ(inPlace.pixelColor(87, 65), QColor(Qt::magenta));
+    EXPECT_EQ(picture.grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
 }
 
 TEST(TransitionPicture, TakesTheRefreshRateOfItsScreen)
