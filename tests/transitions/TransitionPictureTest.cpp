@@ -166,8 +166,8 @@ QImage gradient(int width, int height)
     return image;
 }
 
-// A frame painted straight into a 32-bit image (as into the window's backing store) and one
-// painted through a copy (as into a pixmap) both show the renderer's frame for the clock.
+// A frame painted whole straight into a 32-bit image (as into the window's backing store)
+// and a part painted through a copy both show the renderer's frame for the clock.
 TEST(TransitionPicture, FramesPaintedInPlaceOrThroughACopyAreTheRenderersFrame)
 {
     TransitionPicture picture;
@@ -198,7 +198,12 @@ TEST(TransitionPicture, FramesPaintedInPlaceOrThroughACopyAreTheRenderersFrame)
     EXPECT_EQ(inPlace.copy(7, 5, 80, 60), expected);
     EXPECT_EQ(inPlace.pixelColor(6, 4), QColor(Qt::magenta)); // nothing outside the control
     EXPECT_EQ(inPlace.pixelColor(87, 65), QColor(Qt::magenta));
-    EXPECT_EQ(picture.grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+
+    QImage part(80, 60, QImage::Format_RGB32);
+    part.fill(Qt::magenta);
+    picture.render(&part, QPoint(), QRegion(0, 0, 40, 60));
+    EXPECT_EQ(part.copy(0, 0, 40, 60), expected.copy(0, 0, 40, 60));
+    EXPECT_EQ(part.pixelColor(40, 0), QColor(Qt::magenta));
 }
 
 TEST(TransitionPicture, TakesTheRefreshRateOfItsScreen)
