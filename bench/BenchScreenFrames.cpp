@@ -8,7 +8,8 @@
 //     belong to one transition; frames a second and the worst gap between
 //     frames are taken inside transitions only.
 //   - CPU share: the process's user and system time (/proc/PID/stat) over
-//     the measured part of the show, as a share of one core.
+//     the measured part of the show, as a share of one core; the X server's
+//     beside it (it copies every frame onto the screen).
 // Beside them, the renderer's own time for one frame of each of the 134
 // effects at the screen's size, drawn as the saver's picture control draws it.
 //
@@ -101,6 +102,7 @@ public:
         server_.waitForFinished(5000);
     }
     QString display() const { return display_; }
+    qint64 processId() const { return server_.processId(); }
 
 private:
     QProcess server_;
@@ -262,12 +264,14 @@ void screenFrames(benchmark::State& state, QSize size)
         }
         frames.clear();
         const double cpuBefore = processCpuSeconds(saver.processId());
+        const double serverCpuBefore = processCpuSeconds(screen.processId());
         const qint64 measuredFrom = clock.elapsed();
         while (clock.elapsed() < measuredFrom + showSeconds * 1000 && saver.state() == QProcess::Running) {
             watch.collect(frames);
             QThread::msleep(2);
         }
         const double cpu = processCpuSeconds(saver.processId()) - cpuBefore;
+        const double serverCpu = processCpuSeconds(screen.processId()) - serverCpuBefore;
         const double wall = (clock.elapsed() - measuredFrom) / 1000.0;
         const bool ran = saver.state() == QProcess::Running;
         saver.kill();
@@ -280,6 +284,7 @@ void screenFrames(benchmark::State& state, QSize size)
         state.counters["fps"] = delivery.framesPerSecond;
         state.counters["worst_gap_ms"] = double(delivery.worstGapMs);
         state.counters["cpu_pct"] = 100.0 * cpu / wall;
+        state.counters["xserver_cpu_pct"] = 100.0 * serverCpu / wall;
         state.counters["transitions"] = delivery.transitions;
     }
 }
