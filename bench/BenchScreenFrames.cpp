@@ -17,6 +17,7 @@
 // --saver runs another build of the program (for instance an older one, to
 // compare). Needs Xvfb.
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -289,7 +290,22 @@ void screenFrames(benchmark::State& state, QSize size)
     }
 }
 
-// The renderer alone: one frame of each effect at the screen's size, as the picture control draws it.
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double percentile(std::vector<double> values, int percent)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * static_cast<size_t>(percent) / 100)];
+}
+
+// The renderer alone: one frame of each effect at the screen's size, as the picture control draws
+// it (rows shared among the cores above 1440p). Wall time suffers from other programs on a busy
+// machine; the CPU time (all threads) is the work a frame costs.
 void rendererFrames(benchmark::State& state, QSize size)
 {
     const QImage from = makePhoto(size, 0);
@@ -297,18 +313,23 @@ void rendererFrames(benchmark::State& state, QSize size)
     QImage out;
     transitions::TransitionRenderer renderer;
     renderer.setRowThreads(QThread::idealThreadCount());
+    for (int effect = 0; effect < transitions::EffectCount; ++effect) // the tables a show makes once
+        renderer.render(effect, from, to, 0.5, transitions::DefaultBlockSize, out);
     for (auto _ : state) {
-        std::vector<double> ms;
+        std::vector<double> wall, cpu;
         for (int effect = 0; effect < transitions::EffectCount; ++effect)
             for (double progress : {0.25, 0.5, 0.75}) {
                 const auto start = std::chrono::steady_clock::now();
+                const double cpuStart = processCpuMs();
                 renderer.render(effect, from, to, progress, transitions::DefaultBlockSize, out);
-                ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                cpu.push_back(processCpuMs() - cpuStart);
+                wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             }
-        std::sort(ms.begin(), ms.end());
-        state.counters["render_median_ms"] = ms[ms.size() / 2];
-        state.counters["render_p95_ms"] = ms[ms.size() * 95 / 100];
-        state.counters["render_worst_ms"] = ms.back();
+        state.counters["wall_median_ms"] = percentile(wall, 50);
+        state.counters["wall_p95_ms"] = percentile(wall, 95);
+        state.counters["cpu_median_ms"] = percentile(cpu, 50);
+        state.counters["cpu_p95_ms"] = percentile(cpu, 95);
+        state.counters["cpu_worst_ms"] = percentile(cpu, 100);
     }
 }
 
