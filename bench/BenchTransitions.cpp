@@ -1,10 +1,16 @@
-// Time of one transition frame at 1920x1080, half way, default effect size,
-// for each of the 134 effects. Run by hand from a Release build:
-//   build/bench/bench_transitions [--benchmark_filter=Wipe]
+// Time of one transition frame, half way, default effect size, for each of the
+// 134 effects: at 1920x1080 and at 3840x2160 on one core, and at 3840x2160
+// with the rows shared among the machine's cores (wall time). Run by hand
+// from a Release build:
+//   build/bench/bench_transitions [--benchmark_filter=4K/1core]
+// On a busy machine the CPU time of the one-core runs is the figure to read.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "transitions/EffectTable.h"
@@ -12,30 +18,55 @@
 
 namespace {
 
-constexpr int Width = 1920;
-constexpr int Height = 1080;
+struct Size {
+    const char* name;
+    int width, height;
+};
+constexpr Size FullHd{"1080p", 1920, 1080};
+constexpr Size Uhd{"4K", 3840, 2160};
 
 struct Pictures {
+    int width, height;
     std::vector<uint32_t> from, to, out;
 
-    Pictures() : from(Width * Height), to(Width * Height), out(Width * Height)
+    Pictures(int w, int h) : width(w), height(h), from(size_t(w) * h), to(size_t(w) * h), out(size_t(w) * h)
     {
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x) {
-                const auto i = static_cast<size_t>(y * Width + x);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const auto i = static_cast<size_t>(y) * w + x;
                 from[i] = 0xFF000000u | static_cast<uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8);
                 to[i] = 0xFF000000u | static_cast<uint32_t>((y & 0xFF) << 16 | (x & 0xFF));
             }
     }
 };
 
-void renderFrame(benchmark::State& state, int effectNumber)
+Pictures& picturesOf(const Size& size)
 {
-    static Pictures pictures;
-    static transitions::TransitionRenderer renderer;
-    const transitions::FrameView from{pictures.from.data(), Width, Height, Width};
-    const transitions::FrameView to{pictures.to.data(), Width, Height, Width};
-    const transitions::Frame out{pictures.out.data(), Width, Height, Width};
+    static std::map<int, std::unique_ptr<Pictures>> made;
+    auto& pictures = made[size.width];
+    if (!pictures)
+        pictures = std::make_unique<Pictures>(size.width, size.height);
+    return *pictures;
+}
+
+transitions::TransitionRenderer& rendererWith(int threads)
+{
+    static std::map<int, std::unique_ptr<transitions::TransitionRenderer>> made;
+    auto& renderer = made[threads];
+    if (!renderer) {
+        renderer = std::make_unique<transitions::TransitionRenderer>();
+        renderer->setRowThreads(threads);
+    }
+    return *renderer;
+}
+
+void renderFrame(benchmark::State& state, Size size, int threads, int effectNumber)
+{
+    Pictures& pictures = picturesOf(size);
+    transitions::TransitionRenderer& renderer = rendererWith(threads);
+    const transitions::FrameView from{pictures.from.data(), pictures.width, pictures.height, pictures.width};
+    const transitions::FrameView to{pictures.to.data(), pictures.width, pictures.height, pictures.width};
+    const transitions::Frame out{pictures.out.data(), pictures.width, pictures.height, pictures.width};
     // The first frame of a size makes the effect's tables; a show pays that once.
     renderer.render(effectNumber, from, to, 0.5, transitions::DefaultBlockSize, out);
     for (auto _ : state) {
@@ -45,15 +76,27 @@ void renderFrame(benchmark::State& state, int effectNumber)
     }
 }
 
+void registerAll(Size size, int threads)
+{
+    for (int number = 0; number < transitions::EffectCount; ++number) {
+        const int row = effects::rowOfEffectNumber(number);
+        const std::string name = std::string(size.name) + "/" + std::to_string(threads) + "core/"
+            + std::to_string(number) + " " + effects::rows()[static_cast<size_t>(row)].name;
+        auto* bench = benchmark::RegisterBenchmark(name.c_str(), renderFrame, size, threads, number);
+        bench->Unit(benchmark::kMillisecond);
+        if (threads > 1)
+            bench->UseRealTime();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int number = 0; number < transitions::EffectCount; ++number) {
-        const int row = effects::rowOfEffectNumber(number);
-        const std::string name = std::to_string(number) + " " + effects::rows()[static_cast<size_t>(row)].name;
-        benchmark::RegisterBenchmark(name.c_str(), renderFrame, number)->Unit(benchmark::kMillisecond);
-    }
+    const int cores = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+    registerAll(FullHd, 1);
+    registerAll(Uhd, 1);
+    registerAll(Uhd, cores);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

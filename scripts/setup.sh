@@ -25,7 +25,7 @@ PACKAGES=(
   # Flash movies: Ruffle (an npm package) inside the web engine; zlib for compressed movies
   qt6-webengine-dev libqt6webenginecore6-bin zlib1g-dev nodejs npm
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth bc xz-utils libxcb-xtest0-dev libxcb-xfixes0-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth bc xz-utils libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-damage0-dev
   # a screen-saver manager that runs the installed saver in the end-to-end test
   xscreensaver
   # fuzzing: clang with libFuzzer and the sanitizer runtimes

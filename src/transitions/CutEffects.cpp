@@ -10,7 +10,7 @@ namespace {
 
 void copyFrame(const Scene& scene, Source source)
 {
-    for (int y = 0; y < scene.height(); ++y)
+    for (int y = scene.firstRow(); y < scene.endRow(); ++y)
         copyRow(scene, y, source);
 }
 
@@ -27,7 +27,7 @@ Pixel dim(Pixel c, uint32_t level)
 void dimFrame(const Scene& scene, Source source, uint32_t level)
 {
     const int width = scene.width();
-    for (int y = 0; y < scene.height(); ++y) {
+    for (int y = scene.firstRow(); y < scene.endRow(); ++y) {
         uint32_t* dst = scene.outRow(y);
         const uint32_t* src = scene.row(source, y);
         int x = 0;

@@ -20,6 +20,7 @@ uint64_t splitMix(uint64_t& state)
 const std::vector<uint32_t>& EffectCache::table(const CacheKey& key,
                                                 const std::function<std::vector<uint32_t>()>& make)
 {
+    const std::lock_guard lock(mutex_);
     ++clock_;
     auto found = tables_.find(key);
     if (found == tables_.end()) {
@@ -37,6 +38,7 @@ const std::vector<uint32_t>& EffectCache::table(const CacheKey& key,
 
 double EffectCache::number(const CacheKey& key, const std::function<double()>& make)
 {
+    const std::lock_guard lock(mutex_);
     auto found = numbers_.find(key);
     if (found != numbers_.end())
         return found->second;

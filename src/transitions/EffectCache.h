@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <vector>
 
 // Tables that depend only on the frame size and the effect size (random
 // ranks of a dissolve, the order of a spiral, the end scale of a shape) are
-// made once and kept for the next frames of the same size.
+// made once and kept for the next frames of the same size. The bands of one
+// frame drawn on several threads share the cache: a table is made once, by
+// the first band that asks, while the others wait for it.
 namespace transitions {
 
 struct CacheKey {
@@ -20,7 +23,8 @@ struct CacheKey {
 class EffectCache {
 public:
     // The table for `key`, made by `make` the first time it is asked for. The
-    // reference stays valid until the next call.
+    // reference stays valid while the frame that asked is drawn: a new table
+    // pushes out only the one used longest ago, and a frame uses few tables.
     const std::vector<uint32_t>& table(const CacheKey& key, const std::function<std::vector<uint32_t>()>& make);
     double number(const CacheKey& key, const std::function<double()>& make);
 
@@ -39,6 +43,7 @@ private:
     std::map<CacheKey, Entry> tables_;
     std::map<CacheKey, double> numbers_;
     uint64_t clock_ = 0;
+    std::mutex mutex_;
 };
 
 } // namespace transitions

@@ -156,7 +156,7 @@ void LayerStack::paint() const
     struct Span { int begin, end; };
     std::array<Span, MaxLayers + 2> open{};
     std::array<Span, MaxLayers + 2> next{};
-    for (int y = 0; y < scene_.height(); ++y) {
+    for (int y = scene_.firstRow(); y < scene_.endRow(); ++y) {
         uint32_t* dst = scene_.outRow(y);
         int openCount = 1;
         open[0] = {0, scene_.width()};

@@ -54,7 +54,7 @@ void blinds(const Scene& scene, const Params& params)
     std::vector<uint32_t> masks(static_cast<size_t>(scene.width()));
     for (int x = 0; x < scene.width(); ++x)
         masks[static_cast<size_t>(x)] = x % slat < shown ? ~0u : 0u;
-    for (int y = 0; y < scene.height(); ++y)
+    for (int y = scene.firstRow(); y < scene.endRow(); ++y)
         selectRow(scene, y, masks.data());
 }
 
@@ -147,13 +147,13 @@ void dissolve(const Scene& scene, const Params&)
     const std::vector<uint32_t>& rank = ranks(scene, DissolveRanks, across * down, DissolveSeed);
     const uint32_t shown = shownCount(across * down, scene.progress);
     std::vector<uint32_t> masks(static_cast<size_t>(scene.width()));
-    for (int j = 0; j < down; ++j) {
+    for (int j = scene.firstRow() / block; j < down && j * block < scene.endRow(); ++j) {
         const uint32_t* rowRanks = rank.data() + static_cast<size_t>(j) * static_cast<size_t>(across);
         for (int i = 0; i < across; ++i) {
             const uint32_t mask = rowRanks[i] < shown ? ~0u : 0u;
             std::fill(masks.begin() + i * block, masks.begin() + std::min(scene.width(), (i + 1) * block), mask);
         }
-        for (int y = j * block; y < std::min(scene.height(), (j + 1) * block); ++y)
+        for (int y = std::max(j * block, scene.firstRow()); y < std::min(scene.endRow(), (j + 1) * block); ++y)
             selectRow(scene, y, masks.data());
     }
 }
@@ -166,7 +166,7 @@ void dissolveBands(const Scene& scene, const Params& params)
         const int count = cellsAlong(scene.height(), band);
         const std::vector<uint32_t>& rank = ranks(scene, RowBandRanks, count, RowBandSeed);
         const uint32_t shown = shownCount(count, scene.progress);
-        for (int y = 0; y < scene.height(); ++y)
+        for (int y = scene.firstRow(); y < scene.endRow(); ++y)
             copyRow(scene, y, rank[static_cast<size_t>(y / band)] < shown ? Source::To : Source::From);
         return;
     }
@@ -176,7 +176,7 @@ void dissolveBands(const Scene& scene, const Params& params)
     std::vector<uint32_t> masks(static_cast<size_t>(scene.width()));
     for (int x = 0; x < scene.width(); ++x)
         masks[static_cast<size_t>(x)] = rank[static_cast<size_t>(x / band)] < shown ? ~0u : 0u;
-    for (int y = 0; y < scene.height(); ++y)
+    for (int y = scene.firstRow(); y < scene.endRow(); ++y)
         selectRow(scene, y, masks.data());
 }
 
@@ -250,7 +250,7 @@ void pourAcrossColumns(const Scene& scene, bool down)
     }
     const int* b = begin.data();
     const int* e = end.data();
-    for (int y = 0; y < h; ++y) {
+    for (int y = scene.firstRow(); y < scene.endRow(); ++y) {
         uint32_t* dst = scene.outRow(y);
         const uint32_t* oldRow = scene.row(Source::From, y);
         const uint32_t* newRow = scene.row(Source::To, y);

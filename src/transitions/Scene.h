@@ -36,12 +36,19 @@ struct Scene {
     double progress = 0;
     int blockSize = 8;
     EffectCache* cache = nullptr;
+    // The rows this call draws, from bandBegin up to bandEnd: the whole frame
+    // unless its rows are shared among threads. The geometry is always the
+    // whole frame's, so a band holds the same pixels as in a whole frame.
+    int bandBegin = 0;
+    int bandEnd = -1; // -1: to the last row
 
     // Blinds, skips, saw teeth and spiral squares measure four effect sizes.
     int stripe() const { return 4 * blockSize; }
     int width() const { return out.width; }
     int height() const { return out.height; }
     Rect whole() const { return {0, 0, out.width, out.height}; }
+    int firstRow() const { return bandBegin; }
+    int endRow() const { return bandEnd < 0 ? out.height : bandEnd; }
     uint32_t* outRow(int y) const { return out.pixels + static_cast<size_t>(y) * static_cast<size_t>(out.stride); }
     const uint32_t* row(Source source, int y) const;
 };

@@ -38,7 +38,7 @@ template <typename RowSpans>
 void revealSpans(const Scene& scene, RowSpans&& spansOfRow)
 {
     SpanList spans(scene.width());
-    for (int y = 0; y < scene.height(); ++y) {
+    for (int y = scene.firstRow(); y < scene.endRow(); ++y) {
         spans.clear();
         spansOfRow(y, spans);
         composeRow(scene, y, spans);

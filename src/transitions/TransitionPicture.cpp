@@ -1,9 +1,16 @@
 #include "transitions/TransitionPicture.h"
 
+#include <algorithm>
+
 #include <QElapsedTimer>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QThread>
 
 #include "transitions/EffectTable.h"
+#include "transitions/Frame.h"
 #include "transitions/TransitionRenderer.h"
 
 TransitionPicture::TransitionPicture(QWidget* parent)
@@ -13,7 +20,8 @@ TransitionPicture::TransitionPicture(QWidget* parent)
         effectSelections_.push_back(row.effectNumber);
     setAttribute(Qt::WA_OpaquePaintEvent);
     animation_.setTimerType(Qt::PreciseTimer);
-    animation_.setInterval(8); // repaints are paced by the display; this only asks often enough
+    animation_.setSingleShot(true); // set afresh for each frame, at the moment it falls due
+    renderer_->setRowThreads(QThread::idealThreadCount()); // only frames larger than 1440p are split
     connect(&animation_, &QTimer::timeout, this, &TransitionPicture::advance);
     now_ = [] {
         static QElapsedTimer monotonic = [] { QElapsedTimer t; t.start(); return t; }();
@@ -66,7 +74,10 @@ int TransitionPicture::setPicture(const QImage& picture)
     to_ = composedFrame();
     if (effectSpeed_ > 0 && lastEffectNumber_ != effects::NoneEffectNumber && !to_.isNull()) {
         startedAt_ = now_();
-        animation_.start();
+        pacer_ = transitions::FramePacer(effectSpeed_, refreshRate());
+        frameShown_ = 0;
+        running_ = true;
+        scheduleNextFrame();
     } else {
         finishTransition();
     }
@@ -91,16 +102,39 @@ void TransitionPicture::clearPicture()
 void TransitionPicture::finishTransition()
 {
     animation_.stop();
+    running_ = false;
     from_ = to_ = mixed_ = QImage();
     update();
 }
 
+double TransitionPicture::refreshRate() const
+{
+    if (refreshRate_ > 0)
+        return refreshRate_;
+    const QScreen* shownOn = screen();
+    return shownOn && shownOn->refreshRate() > 0 ? shownOn->refreshRate() : transitions::UnknownRefreshRate;
+}
+
+// The frame due on the effect's clock, if it is not shown yet; a frame that
+// comes late skips to where the clock stands.
 void TransitionPicture::advance()
 {
-    if (elapsed() >= effectSpeed_)
-        finishTransition();
-    else
-        update();
+    const int due = pacer_.frameDueAt(elapsed());
+    if (due >= pacer_.frameCount() || from_.size() != to_.size()) {
+        finishTransition(); // the last frame is the new picture itself
+        return;
+    }
+    if (due > frameShown_) {
+        frameShown_ = due;
+        update(); // the frame is drawn by the paint that shows it
+    }
+    scheduleNextFrame();
+}
+
+void TransitionPicture::scheduleNextFrame()
+{
+    const qint64 wait = pacer_.dueTimeOf(frameShown_ + 1) - elapsed();
+    animation_.start(static_cast<int>(std::clamp<qint64>(wait, 0, effectSpeed_)));
 }
 
 QRect TransitionPicture::pictureRect(const QSize& size) const
@@ -135,8 +169,13 @@ QImage TransitionPicture::composedFrame() const
 // What is on screen now, as the start of the next transition.
 QImage TransitionPicture::currentFrame() const
 {
-    if (!mixed_.isNull())
-        return mixed_;
+    if (running_) {
+        QImage shown;
+        if (frameShown_ > 0 && renderer_->render(lastEffectNumber_, from_, to_, pacer_.progressOf(frameShown_),
+                                                 effectSize_, shown))
+            return shown;
+        return from_;
+    }
     if (transparent_) {
         QImage black(size(), QImage::Format_RGB32);
         black.fill(Qt::black);
@@ -151,17 +190,42 @@ void TransitionPicture::resizeEvent(QResizeEvent*)
     composed_ = QImage();
 }
 
-void TransitionPicture::paintEvent(QPaintEvent*)
+// A transition frame painted over the whole control goes straight into the
+// window's backing store when that is a plain 32-bit image and nothing covers
+// the control: a full frame copied once less, which is most of a frame's cost.
+bool TransitionPicture::drawFrameInPlace(const QPaintEvent& event, QPainter& painter)
+{
+    QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const QTransform toDevice = painter.deviceTransform();
+    if (!device || device->devType() != QInternal::Image || toDevice.type() > QTransform::TxTranslate
+        || event.region() != QRegion(rect()) || visibleRegion() != QRegion(rect()))
+        return false;
+    auto* target = static_cast<QImage*>(device);
+    const QPointF origin = toDevice.map(QPointF(0, 0));
+    const QRect area(QPoint(qRound(origin.x()), qRound(origin.y())), size());
+    if (target->devicePixelRatio() != 1.0 || QPointF(area.topLeft()) != origin || !target->rect().contains(area))
+        return false;
+    const transitions::Frame whole = transitions::frameOf(*target);
+    if (!whole.pixels)
+        return false;
+    const transitions::Frame out{whole.pixels + static_cast<qsizetype>(area.y()) * whole.stride + area.x(),
+                                 area.width(), area.height(), whole.stride};
+    return renderer_->render(lastEffectNumber_, transitions::viewOf(from_), transitions::viewOf(to_),
+                             pacer_.progressOf(frameShown_), effectSize_, out);
+}
+
+void TransitionPicture::paintEvent(QPaintEvent* event)
 {
     if (transparent_)
         return;
     QPainter painter(this);
-    if (animation_.isActive() && from_.size() == to_.size()) {
-        const double progress = effectSpeed_ > 0 ? double(elapsed()) / effectSpeed_ : 1.0;
-        if (renderer_->render(lastEffectNumber_, from_, to_, progress, effectSize_, mixed_)) {
+    if (running_ && frameShown_ > 0) {
+        if (drawFrameInPlace(*event, painter))
+            return;
+        if (renderer_->render(lastEffectNumber_, from_, to_, pacer_.progressOf(frameShown_), effectSize_, mixed_)) {
             painter.drawImage(0, 0, mixed_);
             return;
         }
     }
-    painter.drawImage(0, 0, composedFrame());
+    painter.drawImage(0, 0, running_ ? from_ : composedFrame());
 }

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "transitions/FramePacer.h"
+
 namespace transitions {
 class TransitionRenderer;
 }
@@ -15,8 +17,9 @@ class TransitionRenderer;
 // A picture that brings each new picture in with a transition. Which
 // transition plays is chosen by the selection sequence: loading a picture moves
 // EffectSelIndex on by one (wrapping) and plays EffectSelections at that index.
-// The animation runs at the display's pace without blocking the window and
-// ends exactly on the new picture.
+// The animation runs without blocking the window, one frame for each refresh
+// of the screen the control is on, on the effect's own clock, and ends exactly
+// on the new picture.
 class TransitionPicture : public QWidget {
     Q_OBJECT
 public:
@@ -47,14 +50,21 @@ public:
     void clearPicture();
     const QImage& picture() const { return picture_; }
     int lastEffectNumber() const { return lastEffectNumber_; }
-    bool transitionRunning() const { return animation_.isActive(); }
+    bool transitionRunning() const { return running_; }
     void finishTransition();
+    // The share of the running transition that the frame shown last has reached: 0 at
+    // its start; 1 when no transition runs.
+    double shownProgress() const { return running_ ? pacer_.progressOf(frameShown_) : 1.0; }
 
     // What the control shows when no transition runs: colour and picture at its size.
     QImage composedFrame() const;
 
     // The clock the transitions run on, in milliseconds: a monotonic one unless a test sets its own.
     void setClock(std::function<qint64()> now) { now_ = std::move(now); }
+    // Frames a second of the transitions; 0, the default, takes the refresh rate of the
+    // control's screen when a transition starts (60 where the screen does not say).
+    void setRefreshRate(double framesPerSecond) { refreshRate_ = framesPerSecond; }
+    double refreshRate() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,7 +73,9 @@ protected:
 private:
     QRect pictureRect(const QSize& pictureSize) const;
     QImage currentFrame() const;
+    bool drawFrameInPlace(const QPaintEvent& event, QPainter& painter);
     void advance();
+    void scheduleNextFrame();
     void invalidate();
 
     std::vector<int> effectSelections_;
@@ -76,8 +88,13 @@ private:
     QImage picture_;
     int lastEffectNumber_ = -1;
 
-    // The running transition: the two frames it mixes and the frame drawn last.
+    // The running transition: the two frames it mixes, the number of the frame shown last,
+    // and that frame where it is not drawn straight onto the screen's image.
     QImage from_, to_, mixed_;
+    bool running_ = false;
+    transitions::FramePacer pacer_;
+    int frameShown_ = 0;
+    double refreshRate_ = 0;
     mutable QImage composed_; // composedFrame(), kept until something it shows changes
     qint64 elapsed() const { return now_() - startedAt_; }
 

@@ -11,6 +11,7 @@
 #include "transitions/EffectTable.h"
 #include "transitions/EffectCache.h"
 #include "transitions/Families.h"
+#include "transitions/RowBands.h"
 
 namespace transitions {
 
@@ -243,8 +244,28 @@ bool TransitionRenderer::render(int effectNumber, FrameView from, FrameView to, 
     }
     const Effect& effect = effectFor(effectNumber);
     const Scene scene{from, to, out, p, std::clamp(blockSize, 1, MaxBlockSize), cache_.get()};
-    effect.draw(scene, effect.params);
+    if (rowThreads_ < 2 || static_cast<long long>(out.width) * out.height < splitPixels_) {
+        effect.draw(scene, effect.params);
+        return true;
+    }
+    if (!bands_) // the threads start with the first frame that needs them
+        bands_ = std::make_unique<RowBands>(rowThreads_);
+    bands_->draw(out.height, [&](int firstRow, int endRow) {
+        Scene band = scene;
+        band.bandBegin = firstRow;
+        band.bandEnd = endRow;
+        effect.draw(band, effect.params);
+    });
     return true;
+}
+
+void TransitionRenderer::setRowThreads(int threads, long long minPixels)
+{
+    splitPixels_ = minPixels;
+    threads = std::max(threads, 1);
+    if (threads != rowThreads_)
+        bands_.reset();
+    rowThreads_ = threads;
 }
 
 bool TransitionRenderer::render(int effectNumber, const QImage& from, const QImage& to, double progress, int blockSize,

@@ -14,8 +14,12 @@ constexpr int EffectCount = 134;
 constexpr int DefaultBlockSize = 8;
 constexpr int MaxBlockSize = 256;
 constexpr long long MaxFramePixels = 1LL << 26; // larger frames are refused
+// Frames above 2560 x 1440 (a 4K frame is near the one-core budget of a 120 Hz
+// refresh) have their rows shared among threads when the renderer is given several.
+constexpr long long SplitFramePixels = 2560LL * 1440 + 1;
 
 class EffectCache;
+class RowBands;
 
 // Draws transition frames. It keeps the tables some effects need for a
 // frame size (random orders, spirals) between frames, so a player keeps one
@@ -39,8 +43,17 @@ public:
     // `from`'s size and format unless it already is one.
     bool render(int effectNumber, const QImage& from, const QImage& to, double progress, int blockSize, QImage& out);
 
+    // Frames of at least `minPixels` pixels are drawn by `threads` threads at
+    // once (the caller's included), each taking a band of rows; the pixels are
+    // exactly those drawn on one thread. One thread, the default, draws alone.
+    void setRowThreads(int threads, long long minPixels = SplitFramePixels);
+    int rowThreads() const { return rowThreads_; }
+
 private:
     std::unique_ptr<EffectCache> cache_;
+    std::unique_ptr<RowBands> bands_;
+    long long splitPixels_ = SplitFramePixels;
+    int rowThreads_ = 1;
 };
 
 } // namespace transitions
