@@ -112,13 +112,16 @@ void TScreenSaver::endProgram()
 
 void TScreenSaver::ChangePassword() { platform::openPasswordChangeTool(); }
 
-// The show plays on the primary screen; every other screen shows it too, at its own size.
+// The owner plays on the primary screen; every other screen shows the show too, at its own size.
 void TScreenSaver::coverOtherScreens()
 {
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen == QGuiApplication::primaryScreen())
             continue;
-        auto* cover = new ScreenMirror(owner_);
+        QWidget* cover = otherScreenShow ? otherScreenShow().release() : nullptr;
+        if (!cover)
+            cover = new ScreenMirror(owner_);
+        cover->setScreen(screen);
         cover->setGeometry(screen->geometry());
         cover->setMouseTracking(true);
         cover->installEventFilter(this); // input here counts as input on the show
