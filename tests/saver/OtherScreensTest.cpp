@@ -111,6 +111,23 @@ TEST_F(OtherScreens, TheSecondScreenShowsTheShowAtItsOwnSize)
     EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::green)) << "800 x 600 fills 640 x 480 exactly";
 }
 
+// A display split into monitors by hand can also report a monitor spanning them: a window there
+// would hide the show on the first screen. (Runs with the three screens of spanning-screens.json.)
+TEST_F(OtherScreens, AScreenOverlappingACoveredOneGetsNoWindow)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 3)
+        GTEST_SKIP() << "needs a screen spanning the others";
+    TScreenSaver saver(&owner);
+    saver.RunSaver();
+    EXPECT_NE(coverOf(screens.at(1)), nullptr) << "the second screen is not covered";
+    EXPECT_EQ(coverOf(screens.at(2)), nullptr) << "the spanning screen got a window over the show";
+    int windows = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windows += (w != &owner && w->isVisible()) ? 1 : 0;
+    EXPECT_EQ(windows, 1);
+}
+
 // ---- the second screen playing the show itself ----------------------------------------
 
 // A show of two one-colour slides, larger than either screen, changing at once.
