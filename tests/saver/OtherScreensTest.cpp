@@ -217,8 +217,8 @@ TEST_F(OtherScreenPlaying, KindsWithoutASecondPlayerMirrorTheFirstScreen)
         QWidget* cover = coverOf(QGuiApplication::screens().at(1));
         ASSERT_NE(cover, nullptr);
         EXPECT_EQ(qobject_cast<OtherScreenShow*>(cover), nullptr);
-        EXPECT_TRUE(waitFor([&] { return cover->grab().toImage().pixelColor(cover->rect().center()) == QColor(Qt::red); },
-                            2000));
+        const auto centreColour = [&] { return cover->grab().toImage().pixelColor(cover->rect().center()); };
+        EXPECT_TRUE(waitFor([&] { return centreColour() == QColor(Qt::red); }, 2000)) << "no copy of the first screen";
         saver.CloseSaver();
         owner.show();
     }
