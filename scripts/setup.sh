@@ -28,6 +28,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth bc xz-utils libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-damage0-dev
   # a screen-saver manager that runs the installed saver in the end-to-end test
   xscreensaver
+  # xrandr: splits the test X server's screen into two monitors
+  x11-xserver-utils
   # fuzzing: clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
   # the 3D engine's benchmark runs xscreensaver's GL hacks beside it

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -112,13 +113,23 @@ void TScreenSaver::endProgram()
 
 void TScreenSaver::ChangePassword() { platform::openPasswordChangeTool(); }
 
-// The show plays on the primary screen; every other screen shows it too, at its own size.
+// The owner plays on the primary screen; every other screen shows the show too, at its own size.
+// A screen that overlaps one covered already (a monitor spanning others, as RandR reports when a
+// display is split into monitors by hand) gets no window: it would hide the show beneath it.
 void TScreenSaver::coverOtherScreens()
 {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    QRegion covered(primary->geometry());
     for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen == QGuiApplication::primaryScreen())
+        if (covered.intersects(screen->geometry()))
             continue;
-        auto* cover = new ScreenMirror(owner_);
+        covered += screen->geometry();
+        QWidget* cover = otherScreenShow ? otherScreenShow().release() : nullptr;
+        if (!cover)
+            cover = new ScreenMirror(owner_);
+        cover->setScreen(screen);
         cover->setGeometry(screen->geometry());
         cover->setMouseTracking(true);
         cover->installEventFilter(this); // input here counts as input on the show

@@ -38,6 +38,9 @@ public:
     // The prompt and the check of the close request; a real dialog and PAM unless replaced.
     std::function<std::optional<QString>(QWidget*)> askPassword;
     std::unique_ptr<platform::PasswordChecker> passwordChecker;
+    // The window each screen but the first gets in a full-screen run: one that plays the show
+    // there itself, or none, and the screen shows a scaled copy of the owner.
+    std::function<std::unique_ptr<QWidget>()> otherScreenShow;
 
     void dispatch(const LaunchRequest& request); // once, at start
     void RunSaver();

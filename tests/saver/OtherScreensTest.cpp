@@ -1,5 +1,5 @@
-// The full-screen saver on two screens side by side: input on the second screen counts as input
-// on the show.
+// The full-screen saver on two screens side by side: the second screen plays the show itself
+// or shows a copy of the first, and input on it counts as input on the show.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,9 +7,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
+#include "saver/OtherScreenShow.h"
 #include "saver/TScreenSaver.h"
+#include "saver/players/SaverPlayer.h"
+#include "transitions/TransitionPicture.h"
 #include "support/EventWait.h"
 #include "support/TempDir.h"
 
@@ -105,6 +109,119 @@ TEST_F(OtherScreens, TheSecondScreenShowsTheShowAtItsOwnSize)
     const QImage shown = cover->grab().toImage();
     EXPECT_EQ(shown.size(), QSize(640, 480));
     EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::green)) << "800 x 600 fills 640 x 480 exactly";
+}
+
+// A display split into monitors by hand can also report a monitor spanning them: a window there
+// would hide the show on the first screen. (Runs with the three screens of spanning-screens.json.)
+TEST_F(OtherScreens, AScreenOverlappingACoveredOneGetsNoWindow)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 3)
+        GTEST_SKIP() << "needs a screen spanning the others";
+    TScreenSaver saver(&owner);
+    saver.RunSaver();
+    EXPECT_NE(coverOf(screens.at(1)), nullptr) << "the second screen is not covered";
+    EXPECT_EQ(coverOf(screens.at(2)), nullptr) << "the spanning screen got a window over the show";
+    int windows = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windows += (w != &owner && w->isVisible()) ? 1 : 0;
+    EXPECT_EQ(windows, 1);
+}
+
+// ---- the second screen playing the show itself ----------------------------------------
+
+// A show of two one-colour slides, larger than either screen, changing at once.
+Project twoSlideProject(const TempDir& dir)
+{
+    Project project;
+    const QColor colours[] = {Qt::red, Qt::blue};
+    for (int i = 0; i < 2; ++i) {
+        QImage slide(1600, 1200, QImage::Format_RGB32);
+        slide.fill(colours[i]);
+        const QString path = dir.file(QStringLiteral("slide%1.png").arg(i));
+        slide.save(path);
+        project.Slides << path;
+    }
+    project.EffectDuration = QStringLiteral("0");
+    project.EffectSelection = effects::Selection(); // nothing ticked: no transition
+    return project;
+}
+
+class OtherScreenPlaying : public OtherScreens {
+protected:
+    void SetUp() override
+    {
+        OtherScreens::SetUp();
+        if (IsSkipped())
+            return;
+        project = twoSlideProject(dir);
+        slideTimer.setInterval(20);
+    }
+
+    // The saver made to play `kind` on the second screen, driven by the test's slide timer.
+    void run(TScreenSaver& saver, SaverKind kind)
+    {
+        saver.otherScreenShow = [this, kind]() -> std::unique_ptr<QWidget> {
+            return OtherScreenShow::make(kind, project, slideTimer);
+        };
+        saver.RunSaver();
+        slideTimer.start();
+    }
+
+    Project project;
+    QTimer slideTimer;
+};
+
+TEST_F(OtherScreenPlaying, TheSecondScreenPlaysTheSlidesAtItsOwnSize)
+{
+    TScreenSaver saver(&owner);
+    run(saver, SaverKind::SlideShow);
+    auto* show = qobject_cast<OtherScreenShow*>(coverOf(QGuiApplication::screens().at(1)));
+    ASSERT_NE(show, nullptr) << "the second screen does not play the show";
+
+    TransitionPicture* picture = show->picture();
+    ASSERT_TRUE(waitFor([&] { return !picture->picture().isNull() && !picture->transitionRunning(); }, 5000));
+    EXPECT_EQ(picture->geometry(), show->rect());
+    EXPECT_EQ(picture->size(), QSize(640, 480));
+    EXPECT_EQ(picture->picture().size(), QSize(640, 480)) << "the slide is decoded for the second screen";
+    const QImage shown = picture->composedFrame();
+    for (const QPoint corner : {QPoint(1, 1), QPoint(638, 478)})
+        EXPECT_TRUE(shown.pixelColor(corner) == QColor(Qt::red) || shown.pixelColor(corner) == QColor(Qt::blue))
+            << "the slide does not fill the second screen";
+}
+
+TEST_F(OtherScreenPlaying, InputOnThePlayingSecondScreenEndsTheShow)
+{
+    TScreenSaver saver(&owner);
+    saver.Options = TScreenSaver::ssoAutoAdjustFormProperties | TScreenSaver::ssoAutoHookKeyboardEvents;
+    run(saver, SaverKind::SlideShow);
+    auto* show = qobject_cast<OtherScreenShow*>(coverOf(QGuiApplication::screens().at(1)));
+    ASSERT_NE(show, nullptr);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 30), QPointF(820, 30), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(show, &press);
+    EXPECT_EQ(surface->presses, 1) << "a click on the second screen reaches the show";
+
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(show, &key);
+    EXPECT_FALSE(owner.isVisible());
+    EXPECT_FALSE(show->isVisible());
+}
+
+// Kinds whose players cannot play twice yet keep the scaled copy of the first screen.
+TEST_F(OtherScreenPlaying, KindsWithoutASecondPlayerMirrorTheFirstScreen)
+{
+    for (const SaverKind kind : {SaverKind::Flash, SaverKind::Video, SaverKind::Scene3D}) {
+        TScreenSaver saver(&owner);
+        run(saver, kind);
+        QWidget* cover = coverOf(QGuiApplication::screens().at(1));
+        ASSERT_NE(cover, nullptr);
+        EXPECT_EQ(qobject_cast<OtherScreenShow*>(cover), nullptr);
+        const auto centreColour = [&] { return cover->grab().toImage().pixelColor(cover->rect().center()); };
+        EXPECT_TRUE(waitFor([&] { return centreColour() == QColor(Qt::red); }, 2000)) << "no copy of the first screen";
+        saver.CloseSaver();
+        owner.show();
+    }
 }
 
 } // namespace

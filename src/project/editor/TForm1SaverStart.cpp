@@ -12,7 +12,9 @@
 #include "platform/media/MediaPlayer.h"
 #include "project/editor/TForm1.h"
 #include "saver/MusicPlaylist.h"
+#include "saver/OtherScreenShow.h"
 #include "saver/SaverFolder.h"
+#include "saver/TScreenSaver.h"
 #include "saver/players/SaverPlayer.h"
 #include "saver/players/VideoPlayer.h"
 #include "transitions/TransitionPicture.h"
@@ -58,6 +60,10 @@ void TForm1::loadSaverProject()
     saverfolder::repoint(copy.Music, context_.paths.saverFolder);
     applyProject(copy);
     player_ = makeSaverPlayer(Descriptor.kind(), saverStage(), copy);
+    // A full-screen run plays on every screen, each driven by this window's slide timer.
+    ScreenSaver1->otherScreenShow = [this, kind = Descriptor.kind(), copy]() -> std::unique_ptr<QWidget> {
+        return OtherScreenShow::make(kind, copy, *Timer1);
+    };
     Timer1->start();
 }
 

@@ -1,6 +1,5 @@
 #include "saver/players/SlideShowPlayer.h"
 
-#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QScreen>
 
@@ -64,9 +63,10 @@ void SlideShowPlayer::tick()
     applyBackgroundColor();
 }
 
+// Slides are decoded for the screen the picture shows on; each screen of a run has its own size.
 QSize SlideShowPlayer::slideSize() const
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = picture_.screen();
     return screen ? screen->size() : QSize(1920, 1080);
 }
 
