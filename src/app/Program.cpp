@@ -3,6 +3,8 @@
 #include "editing/Tlistform.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PictureDecoders.h"
+#include "platform/flash/FlashProbe.h"
+#include "project/MediaFacts.h"
 #include "saver/TScreenSaver.h"
 #include "project/editor/TForm1.h"
 #include "publish/TForm10.h"
@@ -42,6 +44,7 @@ void keep(std::unique_ptr<T>& owner, T* window, T*& registry)
 Program::Program(RunContext context) : context_(std::move(context)), owned_(std::make_unique<Owned>())
 {
     platform::registerPictureDecoders(); // before any window loads a picture
+    mediafacts::setProbes(platform::probeFlashMovie, {}); // before a project's memos are built
     Owned& o = *owned_;
     ProgramWindows& w = windows_;
     keep(o.Form1, new TForm1(context_), w.Form1);
@@ -66,6 +69,7 @@ void Program::connectWindows()
 {
     const ProgramWindows& w = windows_;
     QObject::connect(w.Form1, &TForm1::slideShowTestRequested, w.Form2, &TForm2::showModal);
+    QObject::connect(w.Form1, &TForm1::flashTestRequested, w.Formflash, &TFormflash::showModal);
     QObject::connect(w.Form1, &TForm1::publishRequested, w.Form9, [form9 = w.Form9] { form9->exec(); });
     QObject::connect(w.Form1, &TForm1::sceneEditorRequested, w.ScEdit, &QWidget::show);
     QObject::connect(w.Form9, &TForm9::publishRequested, w.Form10, &TForm10::runModal);

@@ -82,6 +82,7 @@ TForm1::TForm1(const RunContext& context) : context_(context)
     buildSaverSurfaces();
     connectReactions();
     connectListCommands();
+    buildFlashPageCommands();
     showPage(SlideShowPage);
 }
 
@@ -190,6 +191,8 @@ void TForm1::Previewscreensaver1Click()
         Timer1->start();
         im->setEnabled(false);
         emit slideShowTestRequested(project(), im->picture());
+    } else if (activePage() == FlashPage) {
+        emit flashTestRequested(project());
     }
 }
 
@@ -283,6 +286,8 @@ void TForm1::FormShow()
 
 void TForm1::FormActivate()
 {
+    if (context_.launch.saverWindow() && player_)
+        player_->windowActivated();
     if (effectList_ && effectList_->isVisible())
         effectList_->close();
 }

@@ -52,7 +52,7 @@ void TForm1::loadSaverProject()
     saverfolder::repoint(copy.Slides, context_.paths.saverFolder);
     saverfolder::repoint(copy.Music, context_.paths.saverFolder);
     applyProject(copy);
-    player_ = makeSaverPlayer(Descriptor.kind(), SaverStage{im}, copy);
+    player_ = makeSaverPlayer(Descriptor.kind(), SaverStage{im, this, context_.paths.saverFolder}, copy);
     Timer1->start();
 }
 
@@ -67,4 +67,6 @@ void TForm1::saverFormShow()
     });
     if (player_)
         platform::runHandler("playerStart", [&] { player_->start(); });
+    if (player_ && Descriptor.kind() == SaverKind::Flash)
+        startFlashWatch();
 }

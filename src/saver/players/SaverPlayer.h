@@ -3,11 +3,13 @@
 #include <memory>
 
 #include <QSize>
+#include <QString>
 
 #include "project/Project.h"
 #include "project/SaverKind.h"
 
 class TransitionPicture;
+class QWidget;
 
 // What plays in a running saver window: the slide show, and later the Flash,
 // video and 3D players. The window starts and stops it, drives it from its timer,
@@ -23,11 +25,15 @@ public:
     virtual void resize(const QSize& size) = 0;
     // A move of more than this many pixels between two mouse events ends the saver.
     virtual int mouseMoveLimit() const = 0;
+    // The saver window has been activated: a player that fills it lays itself out again.
+    virtual void windowActivated() {}
 };
 
 // Where a player draws: the saver window's surface.
 struct SaverStage {
     TransitionPicture* picture = nullptr; // the slide surface
+    QWidget* window = nullptr;            // the saver window, which a Flash surface fills
+    QString saverFolder;                  // where the saver's own copy of its medium lies
 };
 
 // The player of a kind, set up with the project; none yet for the kinds whose

@@ -1,5 +1,6 @@
 #include "saver/players/SaverPlayer.h"
 
+#include "saver/players/FlashSaverPlayer.h"
 #include "saver/players/SlideShowPlayer.h"
 
 std::unique_ptr<SaverPlayer> makeSaverPlayer(SaverKind kind, const SaverStage& stage, const Project& project)
@@ -10,8 +11,10 @@ std::unique_ptr<SaverPlayer> makeSaverPlayer(SaverKind kind, const SaverStage& s
         player->setProject(project);
         return player;
     }
-    case SaverKind::Scene3D:
     case SaverKind::Flash:
+        return std::make_unique<FlashSaverPlayer>(*stage.window, saverCopyOfMovie(project.SwfPath, stage.saverFolder),
+                                                  project);
+    case SaverKind::Scene3D:
     case SaverKind::Video:
         return nullptr;
     }
