@@ -14,12 +14,15 @@ namespace {
 const QString kOpenTitle = QStringLiteral("Open Shockwave File");
 const QString kMovieFilter = QStringLiteral("Flash Shockwave File (*.swf) |*.swf");
 
-// Paths are shown and kept with the letters A to Z lowered.
-QString lowerAsciiLetters(QString text)
+// Where file names ignore letter case, paths are shown and kept with the letters A to Z
+// lowered; elsewhere lowering would name another file, so they stay as chosen.
+QString shownPath(QString text)
 {
+#ifdef Q_OS_WIN
     for (QChar& c : text)
         if (c >= u'A' && c <= u'Z')
             c = QChar(c.unicode() + (u'a' - u'A'));
+#endif
     return text;
 }
 
@@ -53,9 +56,9 @@ void FlashPageCommands::open(QWidget* dialogParent)
 void FlashPageCommands::showMovie(const QString& path)
 {
     memo_.clear();
-    const QString lowered = lowerAsciiLetters(path);
-    setMemoLines(memo_, lowered);
-    setMemoLines(memo_, mediafacts::flashMemoText(lowered));
+    const QString shown = shownPath(path);
+    setMemoLines(memo_, shown);
+    setMemoLines(memo_, mediafacts::flashMemoText(shown));
 }
 
 void FlashPageCommands::close()

@@ -77,8 +77,8 @@ TEST_F(SaverStart, TheKindCodeChoosesThePage)
         install(SaverDescriptor{code, "", "", "", "T"}, Project());
         start({"/s"});
         EXPECT_EQ(form().activePage(), page) << code;
-        // Only the slide show plays yet; a tick of another kind shows no slide.
-        EXPECT_EQ(form().player() != nullptr, page == TForm1::SlideShowPage) << code;
+        // The slide show and Flash play; the kinds whose players are still to come have none.
+        EXPECT_EQ(form().player() != nullptr, page == TForm1::SlideShowPage || page == TForm1::FlashPage) << code;
         program.reset();
     }
 }

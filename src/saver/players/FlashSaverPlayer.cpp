@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "platform/flash/FlashPlayer.h"
-#include "project/FileNames.h"
+#include "saver/SaverFolder.h"
 #include "saver/ExitRules.h"
 
 namespace {
@@ -39,7 +39,9 @@ QString saverCopyOfMovie(const QString& swfPath, const QString& saverFolder)
 {
     if (swfPath.isEmpty())
         return {};
-    return saverFolder + QStringLiteral("/") + fileNameOf(swfPath);
+    QStringList paths{swfPath};
+    saverfolder::repoint(paths, saverFolder);
+    return paths.first();
 }
 
 FlashSaverPlayer::FlashSaverPlayer(QWidget& window, const QString& moviePath, const Project& project)
