@@ -512,12 +512,10 @@ TEST_F(FlashSaver, PlaysInsideThePreviewHostFollowingItsSizeAndEndingWithIt)
     EXPECT_TRUE(f.isVisible()) << "no input ends a preview";
     host->resize(400, 300);
     EXPECT_TRUE(waitFor([&] { return movie().panel().size() == QSize(400, 300); }, 3000));
-    const auto shownInHost = [&] {
-        const auto colours = x11.colours(std::uint32_t(host->winId()), {QPoint(200, 150)});
-        return colours && !colours->isEmpty() ? colours->first() : QRgb(0);
-    };
-    EXPECT_TRUE(waitFor([&] { return near(shownInHost(), kRed) || near(shownInHost(), kGreen) ||
-                                     near(shownInHost(), kBlue); }, kFirstFrameMs));
+    EXPECT_TRUE(waitFor([&] { return movie().control().size() == QSize(400, 300); }, 3000));
+    const auto shown = [&] { return shownAt(f, QPoint(200, 150)); };
+    EXPECT_TRUE(waitFor([&] { return near(shown(), kRed) || near(shown(), kGreen) || near(shown(), kBlue); },
+                        kFirstFrameMs));
     delete host;
     EXPECT_TRUE(waitFor([&] { return !f.isVisible(); }, 3000));
 }

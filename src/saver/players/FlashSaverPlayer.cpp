@@ -1,5 +1,6 @@
 #include "saver/players/FlashSaverPlayer.h"
 
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "platform/flash/FlashPlayer.h"
@@ -54,6 +55,9 @@ FlashSaverPlayer::FlashSaverPlayer(QWidget& window, const QString& moviePath, co
     flashpanel_->hide();
     sf_ = new platform::FlashPlayer(flashpanel_);
     sf_->setObjectName("sf");
+    auto* fill = new QVBoxLayout(flashpanel_);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(sf_);
 }
 
 FlashSaverPlayer::~FlashSaverPlayer() { delete flashpanel_; }
@@ -72,7 +76,6 @@ void FlashSaverPlayer::stop() { sf_->stopPlay(); }
 void FlashSaverPlayer::resize(const QSize& size)
 {
     flashpanel_->setGeometry(QRect(QPoint(0, 0), size));
-    sf_->setGeometry(flashpanel_->rect());
 }
 
 int FlashSaverPlayer::mouseMoveLimit() const { return exitrules::WatchMoveLimit; }
