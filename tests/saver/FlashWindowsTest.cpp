@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QWindow>
 #include <QTimer>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -516,6 +517,9 @@ TEST_F(FlashSaver, PlaysInsideThePreviewHostFollowingItsSizeAndEndingWithIt)
     const auto shown = [&] { return shownAt(f, QPoint(200, 150)); };
     EXPECT_TRUE(waitFor([&] { return near(shown(), kRed) || near(shown(), kGreen) || near(shown(), kBlue); },
                         kFirstFrameMs));
+    runEventsFor(500);
+    ASSERT_NE(f.windowHandle(), nullptr);
+    EXPECT_NE(f.windowHandle()->parent(), nullptr) << "the saver stays inside the host once the movie shows";
     delete host;
     EXPECT_TRUE(waitFor([&] { return !f.isVisible(); }, 3000));
 }
