@@ -19,6 +19,7 @@
 
 #include "X11Probe.h"
 #include "editing/FlashPageCommands.h"
+#include "platform/HandlerGuard.h"
 #include "platform/flash/FlashPlayer.h"
 #include "platform/password/PasswordCheck.h"
 #include "platform/password/PasswordSetting.h"
@@ -494,6 +495,21 @@ TEST_F(FlashSaver, NoInputEndsItWhenTheFlagsSayNoNorInAPreview)
     form().FormKeyDown();
     EXPECT_TRUE(form().isVisible());
     EXPECT_TRUE(movie().control().playing());
+}
+
+TEST_F(FlashSaver, TheProjectsOptionsApplyAndActivationLaysTheMovieOutAgain)
+{
+    install("1", "1", /*restart=*/false);
+    start({"/s"});
+    ASSERT_TRUE(waitFor([&] { return form().isVisible(); }, 3000));
+    EXPECT_FALSE(movie().control().loop());
+    EXPECT_TRUE(movie().control().menu());
+    EXPECT_EQ(movie().control().quality2(), "High");
+    movie().panel().hide();
+    movie().panel().resize(10, 10);
+    platform::runHandler("FormActivate", [&] { movie().windowActivated(); });
+    EXPECT_TRUE(movie().panel().isVisible());
+    EXPECT_EQ(movie().panel().size(), form().size());
 }
 
 TEST_F(FlashSaver, PlaysInsideThePreviewHostFollowingItsSizeAndEndingWithIt)
