@@ -416,6 +416,9 @@ protected:
             ++prompts;
             focusDuringPrompt = QApplication::focusWidget();
             playingDuringPrompt = movie().control().playing();
+            // The watch goes on polling while the prompt shows: it must not open a second one.
+            QCursor::setPos(QCursor::pos() + QPoint(30, 30));
+            form().Timer4Timer();
             return answer;
         };
     }
