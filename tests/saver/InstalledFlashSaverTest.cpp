@@ -135,7 +135,9 @@ protected:
     {
         QFile maps(QStringLiteral("/proc/%1/maps").arg(saver.processId()));
         ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-        const QString tree = QFileInfo(QStringLiteral(LUMARQ_EXE)).absoluteDir().absolutePath() + "/";
+        QDir buildTree = QFileInfo(QStringLiteral(LUMARQ_EXE)).absoluteDir(); // build/lumarq
+        buildTree.cdUp();
+        const QString tree = buildTree.absolutePath() + "/";
         for (const QByteArray& line : maps.readAll().split('\n'))
             EXPECT_FALSE(QString::fromLocal8Bit(line).contains(tree)) << line.toStdString();
     }
