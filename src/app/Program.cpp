@@ -3,6 +3,7 @@
 #include "editing/Tlistform.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PictureDecoders.h"
+#include "platform/flash/FlashProbe.h"
 #include "project/MediaFacts.h"
 #include "project/VideoProbe.h"
 #include "saver/TScreenSaver.h"
@@ -42,7 +43,7 @@ void keep(std::unique_ptr<T>& owner, T* window, T*& registry)
 // The players that read the facts the Flash and video memos show.
 void installMediaProbes()
 {
-    mediafacts::setProbes(/* flash */ {}, /* video */ probeVideo);
+    mediafacts::setProbes(platform::probeFlashMovie, probeVideo);
 }
 
 } // namespace
@@ -50,7 +51,7 @@ void installMediaProbes()
 Program::Program(RunContext context) : context_(std::move(context)), owned_(std::make_unique<Owned>())
 {
     platform::registerPictureDecoders(); // before any window loads a picture
-    installMediaProbes();
+    installMediaProbes(); // before a project's memos are built
     Owned& o = *owned_;
     ProgramWindows& w = windows_;
     keep(o.Form1, new TForm1(context_), w.Form1);
@@ -75,6 +76,7 @@ void Program::connectWindows()
 {
     const ProgramWindows& w = windows_;
     QObject::connect(w.Form1, &TForm1::slideShowTestRequested, w.Form2, &TForm2::showModal);
+    QObject::connect(w.Form1, &TForm1::flashTestRequested, w.Formflash, &TFormflash::showModal);
     QObject::connect(w.Form1, &TForm1::videoTestRequested, w.videoform, &Tvideoform::showModal);
     QObject::connect(w.Form1, &TForm1::publishRequested, w.Form9, [form9 = w.Form9] { form9->exec(); });
     QObject::connect(w.Form1, &TForm1::sceneEditorRequested, w.ScEdit, &QWidget::show);

@@ -7,5 +7,10 @@
 void saverfolder::repoint(QStringList& paths, const QString& saverFolder)
 {
     for (QString& path : paths)
-        path = saverFolder + QDir::separator() + fileNameOf(path);
+        path = inSaverFolder(path, saverFolder);
+}
+
+QString saverfolder::inSaverFolder(const QString& path, const QString& saverFolder)
+{
+    return path.isEmpty() ? path : saverFolder + QDir::separator() + fileNameOf(path);
 }

@@ -77,8 +77,8 @@ TEST_F(SaverStart, TheKindCodeChoosesThePage)
         install(SaverDescriptor{code, "", "", "", "T"}, Project());
         start({"/s"});
         EXPECT_EQ(form().activePage(), page) << code;
-        // The slide show and the video have players; a tick of another kind shows no slide.
-        EXPECT_EQ(form().player() != nullptr, page == TForm1::SlideShowPage || page == TForm1::VideoPage) << code;
+        // Every kind but 3D has its player here; 3D hands over to the engine.
+        EXPECT_EQ(form().player() != nullptr, page != TForm1::Scene3DPage) << code;
         program.reset();
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/x11/HostWindow.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -88,6 +89,8 @@ bool HostWindow::embed(QWidget* widget)
     if (!host_ || !own)
         return false;
     own->setParent(host_);
+    if (widget_ != widget)
+        widget->installEventFilter(this);
     widget_ = widget;
     lastSize_ = *hostSize;
     fitWidget(*hostSize);
@@ -163,6 +166,28 @@ void HostWindow::poll()
     lastSize_ = *current;
     fitWidget(*current);
     emit sizeChanged(*current);
+}
+
+bool HostWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == widget_ && event->type() == QEvent::WinIdChange)
+        QMetaObject::invokeMethod(this, &HostWindow::reembed, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+// The widget's new native window is a top-level one: back into the host, at the host's size.
+void HostWindow::reembed()
+{
+    if (!widget_ || !host_ || !pollTimer_.isActive())
+        return;
+    QWindow* own = widget_->windowHandle();
+    if (!own || own->parent() == host_)
+        return;
+    const bool shown = widget_->isVisible();
+    own->setParent(host_);
+    fitWidget(lastSize_);
+    if (shown)
+        widget_->show();
 }
 
 void HostWindow::fitWidget(QSize size)

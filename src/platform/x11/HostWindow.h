@@ -39,10 +39,15 @@ public:
 
     // Makes `widget` a native window inside the host, at 0,0 with the host's size, and keeps
     // it at that size. The caller shows it. False when the host does not exist. A widget that
-    // outlives this object is taken back out of the host, hidden.
+    // outlives this object is taken back out of the host, hidden. When Qt makes the widget a
+    // new native window (as it does when a child first needs OpenGL, the web engine's view for
+    // one), the new window goes into the host too.
     bool embed(QWidget* widget);
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void sizeChanged(QSize size);
@@ -53,6 +58,7 @@ private:
     void watchDestruction();
     void poll();
     void fitWidget(QSize size);
+    void reembed();
 
     WId id_;
     QWindow* host_ = nullptr;

@@ -83,6 +83,7 @@ TForm1::TForm1(const RunContext& context) : context_(context)
     connectReactions();
     connectListCommands();
     connectVideoPage();
+    buildFlashPageCommands();
     showPage(SlideShowPage);
 }
 
@@ -191,6 +192,8 @@ void TForm1::Previewscreensaver1Click()
         Timer1->start();
         im->setEnabled(false);
         emit slideShowTestRequested(project(), im->picture());
+    } else if (activePage() == FlashPage) {
+        emit flashTestRequested(project());
     }
     if (activePage() == VideoPage)
         emit videoTestRequested(project());
@@ -288,6 +291,8 @@ void TForm1::FormShow()
 
 void TForm1::FormActivate()
 {
+    if (context_.launch.saverWindow() && player_)
+        player_->windowActivated();
     if (effectList_ && effectList_->isVisible())
         effectList_->close();
 }

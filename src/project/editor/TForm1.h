@@ -42,6 +42,10 @@ class Tlistform;
 class MusicPlaylist;
 class TScreenSaver;
 class VideoPageCommands;
+class FlashPageCommands;
+namespace platform {
+class FlashPlayer;
+}
 
 // The main window: the editor with its menus and five pages, and, started as a
 // saver, the saver's screen. Its controls hold the project.
@@ -168,6 +172,20 @@ public:
     void SeSkinButton35Click(); // "  Move up   "
     void SeSkinButton36Click(); // " Move down"
 
+    // Flash page (TForm1FlashPage.cpp)
+    void SeSkinButton21Click(); // "  Open SWF"
+    void SeSkinButton22Click(); // " Close SWF "
+    void SeSkinButton23Click(); // " Edit SWF    "
+    void SeSkinButton24Click(); // " Play movie    "
+    void SeSkinButton25Click(); // " Stop movie   "
+    void SeSkinButton26Click(); // " Restart movie"
+    FlashPageCommands& flashPage() { return *flashPage_; }
+
+    // The Flash saver's mouse watch (TForm1FlashSaver.cpp)
+    void Timer4Timer();
+    QTimer* Timer4 = nullptr;
+    QPoint FlashStartPosition; // the cursor at show
+
     // ---- controls -------------------------------------------------------------
     QMenuBar* SeSkinMenuBar1 = nullptr;
     QWidget* Panel1 = nullptr; // the mode buttons
@@ -231,6 +249,7 @@ public:
     QPushButton* SeSkinButton25 = nullptr;
     QPushButton* SeSkinButton26 = nullptr;
     QFrame* flashPreviewPanel = nullptr;
+    platform::FlashPlayer* prevflash = nullptr; // 248 x 163 in the preview panel
     QCheckBox* bsSkinCheckRadioBox4 = nullptr; // "Restart when finished"
     QCheckBox* bsSkinCheckRadioBox5 = nullptr; // "Allow control by popup menu"
     QComboBox* bsSkinComboBox3 = nullptr;      // quality
@@ -275,6 +294,8 @@ signals:
     void publishRequested();
     // The test command found a video to test.
     void videoTestRequested(const Project& project);
+    // The test command found a Flash movie to test.
+    void flashTestRequested(const Project& project);
     void sceneEditorRequested();
 
 protected:
@@ -299,6 +320,8 @@ private:
     void connectVideoPage();
     bool videoPanelEvent(QEvent* event);
     SaverStage saverStage() const;
+    void buildFlashPageCommands();
+    void startFlashWatch();
     void loadSaverPicture(const QString& path);
     void makeSaverPictureTransparent();
     void blankSlidePreview();
@@ -323,6 +346,7 @@ private:
     MediaList* musicList_ = nullptr;
     VideoPageCommands* videoPage_ = nullptr;
     PictureDecode* previewDecode_ = nullptr;
+    FlashPageCommands* flashPage_ = nullptr;
     std::unique_ptr<SaverPlayer> player_;
     QButtonGroup* modeButtons_ = nullptr;
 };

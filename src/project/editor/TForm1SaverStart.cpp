@@ -71,6 +71,7 @@ void TForm1::loadSaverProject()
 SaverStage TForm1::saverStage() const
 {
     SaverStage stage{im};
+    stage.window = const_cast<TForm1*>(this);
     stage.saverFolder = context_.paths.saverFolder;
     stage.videoPanel = videopanel;
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -93,4 +94,6 @@ void TForm1::saverFormShow()
             if (activePage() == VideoPage)
                 videoStarted();
         });
+    if (player_ && Descriptor.kind() == SaverKind::Flash)
+        startFlashWatch();
 }

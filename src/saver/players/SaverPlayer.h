@@ -26,11 +26,14 @@ public:
     virtual void resize(const QSize& size) = 0;
     // A move of more than this many pixels between two mouse events ends the saver.
     virtual int mouseMoveLimit() const = 0;
+    // The saver window has been activated: a player that fills it lays itself out again.
+    virtual void windowActivated() {}
 };
 
 // Where a player draws: the saver window's surface.
 struct SaverStage {
     TransitionPicture* picture = nullptr; // the slide surface
+    QWidget* window = nullptr;            // the saver window, which a Flash surface fills
     QWidget* videoPanel = nullptr;        // the video surface
     QRect videoRect;                      // where the video is drawn in it
     QString saverFolder;                  // where the saver finds its media

@@ -1,5 +1,6 @@
 #include "saver/players/SaverPlayer.h"
 
+#include "saver/players/FlashSaverPlayer.h"
 #include "saver/players/SlideShowPlayer.h"
 #include "saver/players/VideoPlayer.h"
 #include "saver/SaverFolder.h"
@@ -12,17 +13,17 @@ std::unique_ptr<SaverPlayer> makeSaverPlayer(SaverKind kind, const SaverStage& s
         player->setProject(project);
         return player;
     }
-    case SaverKind::Scene3D:
+    // The movie and the video are the ones of that name in the saver folder, whatever folder the project named.
     case SaverKind::Flash:
-        return nullptr;
+        return std::make_unique<FlashSaverPlayer>(
+            *stage.window, saverfolder::inSaverFolder(project.SwfPath, stage.saverFolder), project);
     case SaverKind::Video: {
-        // The video is the one of that name in the saver folder, whatever folder the project named.
         auto player = std::make_unique<VideoPlayer>(*stage.videoPanel, stage.videoRect);
-        QStringList video{project.VideoPath};
-        saverfolder::repoint(video, stage.saverFolder);
-        player->setVideo(video.first(), project.VideoRestart);
+        player->setVideo(saverfolder::inSaverFolder(project.VideoPath, stage.saverFolder), project.VideoRestart);
         return player;
     }
+    case SaverKind::Scene3D:
+        return nullptr;
     }
     return nullptr;
 }

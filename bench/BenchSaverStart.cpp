@@ -1,0 +1,240 @@
+// The program started as a person meets it, each run a process of its own under X:
+//  - a Flash saver in "/s", from its start to the movie's first frame on screen, for a small
+//    movie and a 5 MB one, with the peak memory of the saver and its web engine processes;
+//  - a slide-show saver in "/s", its peak memory (it must not pay for the web engine);
+//  - the editor, from its start to its window on screen, and its peak memory.
+// The saver is the built program copied beside its folder, as an installed saver lies.
+// Run: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_saver_start
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+
+#include "TestSwf.h"
+#include "X11Probe.h"
+#include "project/ProjectFile.h"
+#include "project/SaverDescriptor.h"
+
+namespace {
+
+constexpr int kBoundMs = 60000;
+
+// An installed saver in a scratch folder: "Show.scr" beside "Show" with its descriptor,
+// project copy and media.
+struct Saver {
+    QTemporaryDir dir;
+    QString program;
+
+    Saver(const QString& kindCode, const Project& project, const std::function<void(const QString&)>& media)
+    {
+        const QString folder = dir.filePath(QStringLiteral("Show"));
+        QDir().mkpath(folder);
+        program = dir.filePath(QStringLiteral("Show.scr"));
+        QFile::copy(QStringLiteral(LUMARQ_EXE), program);
+        writeDescriptor(folder + QStringLiteral("/info2.dat"), SaverDescriptor{kindCode, "", "", "", "Show"});
+        WriteProjectFile(folder + QStringLiteral("/info.dat"), project);
+        media(folder);
+    }
+};
+
+QByteArray movieBytes(qint64 padding)
+{
+    testswf::Movie movie;
+    movie.frames = {Qt::red, Qt::green, Qt::blue};
+    movie.framesPerSecond = 12;
+    if (padding > 0) {
+        // Incompressible data the player reads and passes over, as the pictures of a real movie.
+        QByteArray filler(padding, '\0');
+        QRandomGenerator random(7);
+        random.fillRange(reinterpret_cast<quint32*>(filler.data()), filler.size() / 4);
+        movie.paddingBytes = filler;
+    }
+    return testswf::plain(movie);
+}
+
+bool isRed(QRgb c) { return qRed(c) > 240 && qGreen(c) < 16 && qBlue(c) < 16; }
+
+// Kilobytes of a /proc/PID/status line ("VmHWM:", "VmRSS:").
+double statusMegabytes(qint64 pid, const QByteArray& key)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+double pssMegabytes(qint64 pid)
+{
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : rollup.readAll().split('\n'))
+        if (line.startsWith("Pss:"))
+            return line.mid(4).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// The process and every process below it.
+QList<qint64> processTree(qint64 root)
+{
+    QList<qint64> tree{root};
+    for (int i = 0; i < tree.size(); ++i) {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(tree[i]));
+        if (children.open(QIODevice::ReadOnly))
+            for (const QByteArray& child : children.readAll().simplified().split(' '))
+                if (!child.isEmpty())
+                    tree << child.toLongLong();
+    }
+    return tree;
+}
+
+double treePss(qint64 root)
+{
+    double total = 0;
+    for (const qint64 pid : processTree(root))
+        total += pssMegabytes(pid);
+    return total;
+}
+
+bool mapsWebEngine(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("WebEngine");
+}
+
+bool waitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kBoundMs) {
+        if (done())
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+void flashSaver(benchmark::State& state, qint64 padding)
+{
+    X11Probe x11;
+    Saver saver("3", [] {
+        Project p;
+        p.SwfPath = QStringLiteral("movie.swf");
+        return p;
+    }(), [&](const QString& folder) { testswf::writeFile(folder + QStringLiteral("/movie.swf"), movieBytes(padding)); });
+    const QPoint middle(x11.screenSize().width() / 2, x11.screenSize().height() / 2);
+    double peakPss = 0, peakMain = 0;
+    for (auto _ : state) {
+        x11.movePointer(QPoint(1, 1));
+        QProcess process;
+        QElapsedTimer clock;
+        clock.start();
+        process.start(saver.program, {QStringLiteral("/s")});
+        const bool shown = waitUntil([&] {
+            const auto c = x11.colours(x11.root(), {middle});
+            return c && !c->isEmpty() && isRed(c->first());
+        });
+        state.SetIterationTime(clock.elapsed() / 1000.0);
+        if (!shown)
+            state.SkipWithError("the first frame never showed");
+        QThread::msleep(2000); // playing
+        peakPss = std::max(peakPss, treePss(process.processId()));
+        peakMain = std::max(peakMain, statusMegabytes(process.processId(), "VmHWM:"));
+        process.terminate();
+        process.waitForFinished(10000);
+    }
+    state.counters["playing_total_PSS_MB"] = peakPss;
+    state.counters["saver_peak_RSS_MB"] = peakMain;
+}
+
+void smallMovie(benchmark::State& state) { flashSaver(state, 0); }
+void fiveMegabyteMovie(benchmark::State& state) { flashSaver(state, 5 * 1024 * 1024); }
+
+void slideShowSaver(benchmark::State& state)
+{
+    Saver saver("1", [] {
+        Project p;
+        p.Slides = {QStringLiteral("a.png"), QStringLiteral("b.png")};
+        return p;
+    }(), [](const QString& folder) {
+        QImage picture(1920, 1080, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        picture.save(folder + QStringLiteral("/a.png"));
+        picture.fill(Qt::blue);
+        picture.save(folder + QStringLiteral("/b.png"));
+    });
+    double peak = 0, pss = 0;
+    bool webEngine = false;
+    for (auto _ : state) {
+        QProcess process;
+        process.start(saver.program, {QStringLiteral("/s")});
+        process.waitForStarted();
+        QThread::msleep(4000); // a few slide changes
+        peak = std::max(peak, statusMegabytes(process.processId(), "VmHWM:"));
+        pss = std::max(pss, treePss(process.processId()));
+        webEngine = webEngine || mapsWebEngine(process.processId());
+        process.terminate();
+        process.waitForFinished(10000);
+    }
+    state.counters["peak_RSS_MB"] = peak;
+    state.counters["total_PSS_MB"] = pss;
+    state.counters["web_engine_loaded"] = webEngine ? 1 : 0;
+}
+
+void editorStart(benchmark::State& state)
+{
+    X11Probe x11;
+    double peak = 0;
+    bool webEngine = false;
+    for (auto _ : state) {
+        QProcess process;
+        QElapsedTimer clock;
+        clock.start();
+        process.start(QStringLiteral(LUMARQ_EXE), {});
+        const bool shown = waitUntil([&] {
+            for (const X11Probe::TopLevel& w : x11.topLevelsOf(process.processId()))
+                if (w.viewable)
+                    return true;
+            return false;
+        });
+        state.SetIterationTime(clock.elapsed() / 1000.0);
+        if (!shown)
+            state.SkipWithError("the editor never showed");
+        QThread::msleep(1000);
+        peak = std::max(peak, statusMegabytes(process.processId(), "VmHWM:"));
+        webEngine = webEngine || mapsWebEngine(process.processId());
+        process.terminate();
+        process.waitForFinished(10000);
+    }
+    state.counters["peak_RSS_MB"] = peak;
+    state.counters["web_engine_loaded"] = webEngine ? 1 : 0;
+}
+
+BENCHMARK(smallMovie)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(fiveMegabyteMovie)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(slideShowSaver)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(editorStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv); // the X11 probe needs none, the pictures and movies need Gui
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
