@@ -9,12 +9,9 @@
 // poll, so a slow drift adds up.
 class CursorWatch {
 public:
-    // The watch ends the show once the cursor is this many pixels or more away, in x or in y.
-    static constexpr int Distance = 16;
-
     void start(QPoint position) { start_ = position; }
     QPoint startPosition() const { return start_; }
-    bool movedAway(QPoint now) const { return exitrules::movedBeyond(start_, now, Distance - 1); }
+    bool movedAway(QPoint now) const { return exitrules::movedBeyond(start_, now, exitrules::WatchMoveLimit); }
 
 private:
     QPoint start_;

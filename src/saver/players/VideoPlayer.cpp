@@ -53,7 +53,7 @@ void VideoPlayer::stop()
 
 void VideoPlayer::resize(const QSize& size) { panel_.setGeometry(QRect(QPoint(), size)); }
 
-int VideoPlayer::mouseMoveLimit() const { return CursorWatch::Distance - 1; }
+int VideoPlayer::mouseMoveLimit() const { return exitrules::WatchMoveLimit; }
 
 QRect saverVideoRect(bool preview, const QSize& screenSize)
 {
