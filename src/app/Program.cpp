@@ -56,7 +56,7 @@ Program::Program(RunContext context) : context_(std::move(context)), owned_(std:
         w.Form1->loadSaverProject();
     keep(o.Formflash, new TFormflash(), w.Formflash);
     keep(o.videoform, new Tvideoform(), w.videoform);
-    keep(o.ResForm, new TResForm(), w.ResForm);
+    keep(o.ResForm, new TResForm(context_), w.ResForm);
     keep(o.ScEdit, new TScEdit(), w.ScEdit);
     connectWindows();
 }
@@ -67,6 +67,8 @@ void Program::connectWindows()
     const ProgramWindows& w = windows_;
     QObject::connect(w.Form1, &TForm1::slideShowTestRequested, w.Form2, &TForm2::showModal);
     QObject::connect(w.Form1, &TForm1::publishRequested, w.Form9, [form9 = w.Form9] { form9->exec(); });
+    QObject::connect(w.Form1, &TForm1::scene3DTestRequested, w.ResForm,
+                     [resForm = w.ResForm, form1 = w.Form1](const Project& project) { resForm->runModal(project, form1); });
     QObject::connect(w.Form1, &TForm1::sceneEditorRequested, w.ScEdit, &QWidget::show);
     QObject::connect(w.Form9, &TForm9::publishRequested, w.Form10, &TForm10::runModal);
     QObject::connect(w.Form10, &TForm10::closedRun, w.Form9, &QWidget::close);

@@ -82,6 +82,7 @@ TForm1::TForm1(const RunContext& context) : context_(context)
     buildSaverSurfaces();
     connectReactions();
     connectListCommands();
+    connectScene3DCommands();
     showPage(SlideShowPage);
 }
 
@@ -191,6 +192,8 @@ void TForm1::Previewscreensaver1Click()
         im->setEnabled(false);
         emit slideShowTestRequested(project(), im->picture());
     }
+    if (activePage() == Scene3DPage)
+        emit scene3DTestRequested(project());
 }
 
 void TForm1::mbuildClick()

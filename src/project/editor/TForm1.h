@@ -39,6 +39,7 @@ class PictureDecode;
 class Tlistform;
 class MusicPlaylist;
 class TScreenSaver;
+class TextureList;
 
 // The main window: the editor with its menus and five pages, and, started as a
 // saver, the saver's screen. Its controls hold the project.
@@ -148,6 +149,18 @@ public:
     void SeSkinButton35Click(); // "  Move up   "
     void SeSkinButton36Click(); // " Move down"
 
+    // The 3D page (TForm1Scene3DPage.cpp)
+    void SeSkinButton20Click(); // " Add picture   "
+    void addTextures(const QStringList& paths);
+    void SeSkinButton19Click(); // " Delete picture"
+    void SeSkinButton18Click(); // " Clear pictures"
+    void SeSkinButton17Click(); // "  Move up   "
+    void SeSkinButton16Click(); // " Move down"
+    void SeSkinButton15Click(); // " Edit picture "
+    void textuClick();          // preview of the selected texture
+    bool texturePreviewPending() const;
+    void CustomItem7Click();    // "3D screensaver" under "Step3: preview screensaver"
+
     // ---- controls -------------------------------------------------------------
     QMenuBar* SeSkinMenuBar1 = nullptr;
     QWidget* Panel1 = nullptr; // the mode buttons
@@ -254,6 +267,8 @@ signals:
     void slideShowTestRequested(const Project& project, const QImage& firstPicture);
     void publishRequested();
     void sceneEditorRequested();
+    // The test command found a 3D project to test.
+    void scene3DTestRequested(const Project& project);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -274,6 +289,7 @@ private:
     void buildSaverSurfaces();
     void connectReactions();
     void connectListCommands();
+    void connectScene3DCommands();
     void loadSaverPicture(const QString& path);
     void makeSaverPictureTransparent();
     void blankSlidePreview();
@@ -296,6 +312,7 @@ private:
     Tlistform* effectList_ = nullptr;
     MediaList* slideList_ = nullptr;
     MediaList* musicList_ = nullptr;
+    TextureList* textureList_ = nullptr;
     PictureDecode* previewDecode_ = nullptr;
     std::unique_ptr<SaverPlayer> player_;
     QButtonGroup* modeButtons_ = nullptr;
