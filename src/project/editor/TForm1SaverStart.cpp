@@ -11,6 +11,7 @@
 #include "project/editor/TForm1.h"
 #include "saver/MusicPlaylist.h"
 #include "saver/SaverFolder.h"
+#include "saver/TScreenSaver.h"
 #include "saver/players/SaverPlayer.h"
 #include "transitions/TransitionPicture.h"
 
@@ -52,7 +53,12 @@ void TForm1::loadSaverProject()
     saverfolder::repoint(copy.Slides, context_.paths.saverFolder);
     saverfolder::repoint(copy.Music, context_.paths.saverFolder);
     applyProject(copy);
-    player_ = makeSaverPlayer(Descriptor.kind(), SaverStage{im}, copy);
+    SaverStage stage{im};
+    stage.window = this;
+    stage.saverFolder = context_.paths.saverFolder;
+    stage.preview = context_.launch.mode == RunMode::Preview;
+    stage.confirmEnd = [this] { return ScreenSaver1->passwordAccepts(); };
+    player_ = makeSaverPlayer(Descriptor.kind(), stage, copy);
     Timer1->start();
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QSize>
+#include <QString>
 
 #include "project/Project.h"
 #include "project/SaverKind.h"
 
+class QWidget;
 class TransitionPicture;
 
 // What plays in a running saver window: the slide show, and later the Flash,
@@ -28,6 +31,13 @@ public:
 // Where a player draws: the saver window's surface.
 struct SaverStage {
     TransitionPicture* picture = nullptr; // the slide surface
+    // The 3D saver's: the window it shrinks out of sight while the engine shows the scene and
+    // closes when the engine has ended, the folder of the engine and its files, whether the
+    // window is a preview, and the question asked before the engine may end on input.
+    QWidget* window = nullptr;
+    QString saverFolder;
+    bool preview = false;
+    std::function<bool()> confirmEnd;
 };
 
 // The player of a kind, set up with the project; none yet for the kinds whose

@@ -1,5 +1,6 @@
 #include "saver/players/SaverPlayer.h"
 
+#include "saver/players/Scene3DPlayer.h"
 #include "saver/players/SlideShowPlayer.h"
 
 std::unique_ptr<SaverPlayer> makeSaverPlayer(SaverKind kind, const SaverStage& stage, const Project& project)
@@ -11,6 +12,7 @@ std::unique_ptr<SaverPlayer> makeSaverPlayer(SaverKind kind, const SaverStage& s
         return player;
     }
     case SaverKind::Scene3D:
+        return std::make_unique<Scene3DPlayer>(stage);
     case SaverKind::Flash:
     case SaverKind::Video:
         return nullptr;
