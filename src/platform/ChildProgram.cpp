@@ -44,6 +44,8 @@ bool ChildProgram::start(const QString& program, const QStringList& arguments, c
 
 bool ChildProgram::running() const { return process_->state() != QProcess::NotRunning; }
 
+qint64 ChildProgram::processId() const { return process_->processId(); }
+
 void ChildProgram::writeLine(const QByteArray& line)
 {
     if (running())

@@ -21,6 +21,7 @@ public:
     // False, with the reason in error(), when the program could not be started.
     bool start(const QString& program, const QStringList& arguments, const QString& workingFolder);
     bool running() const;
+    qint64 processId() const;
     QString error() const { return error_; }
     // The last lines it wrote on standard error, for a message about its failure.
     QString errorOutput() const { return errorOutput_.trimmed(); }
