@@ -78,7 +78,7 @@ TEST_F(SaverStart, TheKindCodeChoosesThePage)
         start({"/s"});
         EXPECT_EQ(form().activePage(), page) << code;
         // Only the slide show plays yet; a tick of another kind shows no slide.
-        EXPECT_EQ(form().player() != nullptr, page == TForm1::SlideShowPage) << code;
+        EXPECT_EQ(form().player() != nullptr, page == TForm1::SlideShowPage || page == TForm1::Scene3DPage) << code;
         program.reset();
     }
 }
