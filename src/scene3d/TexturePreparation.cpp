@@ -8,6 +8,12 @@
 
 namespace textures {
 
+namespace {
+// Pictures are decoded no smaller than this before they are stretched to 512: a 6000 x 4000
+// JPEG then decodes at one eighth (750 x 500), with no loss that shows on the canvas.
+constexpr int kDecodeSide = 480;
+}
+
 QImage freshCanvas()
 {
     QImage canvas(kSide, kSide, QImage::Format_RGB888);
@@ -62,7 +68,7 @@ bool saveTexture(const QImage& canvas, const QString& path, int quality)
 
 QString prepareEntry(QImage& canvas, const QString& source, int sceneIndex, const QString& target)
 {
-    const pictures::LoadedPicture loaded = pictures::loadPicture(source, QSize(kSide, kSide));
+    const pictures::LoadedPicture loaded = pictures::loadPicture(source, QSize(kDecodeSide, kDecodeSide));
     if (!loaded.ok())
         return loaded.error;
     drawStretched(canvas, loaded.image);
