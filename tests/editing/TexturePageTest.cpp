@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -242,4 +245,17 @@ TEST_F(TexturePage, APictureThatCannotBePreparedIsNamedInTheTestWindow)
     form().Previewscreensaver1Click();
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.file("engine/3dtemp.dat")));
+}
+
+TEST_F(TexturePage, DroppedPicturesAreAppendedAndOtherFilesRefused)
+{
+    const QString a = picture("a.png"), b = picture("b.png");
+    const QString song = dir.write("song.mid", "MThd");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(song), QUrl::fromLocalFile(b)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form().textu->viewport(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form().textu->viewport(), &drop);
+    EXPECT_EQ(rows(), (QStringList{a, b}));
 }
