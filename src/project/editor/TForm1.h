@@ -160,6 +160,7 @@ public:
     void textuClick();          // preview of the selected texture
     bool texturePreviewPending() const;
     void CustomItem7Click();    // "3D screensaver" under "Step3: preview screensaver"
+    void testCustomScene();     // the scene editor saved "My 3D Scene": the 3D page tests "CUSTOM SCENE"
 
     // ---- controls -------------------------------------------------------------
     QMenuBar* SeSkinMenuBar1 = nullptr;

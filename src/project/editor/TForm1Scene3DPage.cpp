@@ -1,4 +1,5 @@
 // The commands of the 3D page: the texture list and its preview.
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -50,5 +51,12 @@ bool TForm1::texturePreviewPending() const { return textureList_->previewPending
 void TForm1::CustomItem7Click()
 {
     showPage(Scene3DPage);
+    Previewscreensaver1Click();
+}
+
+void TForm1::testCustomScene()
+{
+    SeSkinButton2->click(); // the "3D Saver" page button
+    bsSkinComboBox2->setCurrentIndex(bsSkinComboBox2->count() - 1);
     Previewscreensaver1Click();
 }
