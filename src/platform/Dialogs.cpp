@@ -20,9 +20,14 @@ QStringList run(QWidget* parent, const FileDialogRequest& request)
     QFileDialog dialog(parent, request.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true); // skinned, and its masks ignore letter case
     dialog.setNameFilters(request.filters);
+    if (!request.folder.isEmpty()) {
+        dialog.setDirectory(request.folder);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
     switch (request.kind) {
     case FileDialogRequest::Kind::Open:
-        dialog.setFileMode(QFileDialog::AnyFile);
+        if (request.folder.isEmpty())
+            dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         break;
     case FileDialogRequest::Kind::OpenMany:
@@ -48,6 +53,11 @@ void setFileDialogHandler(FileDialogHandler h) { handler() = std::move(h); }
 QString chooseFileToOpen(QWidget* parent, const QString& title, const QStringList& filters)
 {
     return run(parent, {FileDialogRequest::Kind::Open, title, filters, {}}).value(0);
+}
+
+QString chooseExistingFileIn(QWidget* parent, const QString& title, const QStringList& filters, const QString& folder)
+{
+    return run(parent, {FileDialogRequest::Kind::Open, title, filters, {}, folder}).value(0);
 }
 
 QStringList chooseFilesToOpen(QWidget* parent, const QString& title, const QStringList& filters)

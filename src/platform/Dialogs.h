@@ -18,6 +18,7 @@ struct FileDialogRequest {
     QString title;  // empty: the system's default title
     QStringList filters;
     QString defaultSuffix;
+    QString folder; // where the dialog starts; empty: where it last was
 };
 
 // Returns the chosen paths; an empty list means the dialog was cancelled.
@@ -25,6 +26,8 @@ using FileDialogHandler = std::function<QStringList(const FileDialogRequest&)>;
 void setFileDialogHandler(FileDialogHandler handler); // empty handler: real dialogs
 
 QString chooseFileToOpen(QWidget* parent, const QString& title, const QStringList& filters);
+// An existing file, starting in `folder`.
+QString chooseExistingFileIn(QWidget* parent, const QString& title, const QStringList& filters, const QString& folder);
 QStringList chooseFilesToOpen(QWidget* parent, const QString& title, const QStringList& filters);
 QString chooseFileToSave(QWidget* parent, const QString& title, const QStringList& filters,
                          const QString& defaultSuffix);

@@ -55,6 +55,13 @@ QString saverCommandFolder() { return userDataFolder() + "/lumarq/savers"; }
 
 QString screensaverEntryFolder() { return userDataFolder() + "/applications/screensavers"; }
 
+QString engineFolder()
+{
+    if (const QString dir = fromEnvironment("LUMARQ_ENGINE_DIR"); !dir.isEmpty())
+        return dir;
+    return userDataFolder() + "/lumarq/engine3d";
+}
+
 QString xscreensaverSettingsFile() { return QDir::homePath() + "/.xscreensaver"; }
 
 } // namespace platform

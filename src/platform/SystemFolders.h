@@ -26,6 +26,11 @@ QString saverCommandFolder();
 // ($XDG_DATA_HOME/applications/screensavers).
 QString screensaverEntryFolder();
 
+// The editor's 3D engine folder: the run settings, the prepared textures and the scene
+// profiles and textures the engine reads (LUMARQ_ENGINE_DIR; on Linux a per-user folder under
+// $XDG_DATA_HOME/lumarq, since the program's own folder is not the user's to write).
+QString engineFolder();
+
 // xscreensaver's per-user settings file, ~/.xscreensaver.
 QString xscreensaverSettingsFile();
 

@@ -47,7 +47,7 @@ QStringList installerScriptLines(const InstallerScriptInput& in)
               << "Source: \"" + exe + "textures" + s + "*\"; DestDir: \"" + sys + s + "textures" + s +
                      "\"; Flags: ignoreversion"
               << "Source: \"" + exe + "3dtemp.dat\"; DestDir: \"" + sys + "\"; Flags: ignoreversion"
-              << "Source: \"" + exe + "3dcore.exe\"; DestDir: \"" + sys + "\"; Flags: ignoreversion";
+              << "Source: \"" + exe + in.engineFileName + "\"; DestDir: \"" + sys + "\"; Flags: ignoreversion";
     }
     lines << "Source: \"" + temp + t + s + "*\"; DestDir: \"{sys}" + s + t + "\"; Flags: ignoreversion"
           << "[INI]" << "[Icons]"

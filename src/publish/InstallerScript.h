@@ -15,6 +15,7 @@ struct InstallerScriptInput {
     QString programFolder;    // no trailing separator
     QString executableFolder; // with a trailing separator
     bool scene3D = false;
+    QString engineFileName = QStringLiteral("3dcore.exe"); // the 3D engine's file in the executable folder
     QChar separator = u'/';
 };
 

@@ -5,6 +5,7 @@
 
 #include "project/FileNames.h"
 #include "project/SaverDescriptor.h"
+#include "publish/Scene3DPackage.h"
 
 // Everything a publishing run reads from the editor and the distribute dialog.
 struct PackageInput {
@@ -17,6 +18,7 @@ struct PackageInput {
     QString swfPath;             // copied for the Flash kind when it exists
     QString videoPath;           // copied for the video kind when it exists
     QString outputFolder;        // where the installer is made
+    Scene3DPackageInput scene3D; // for the 3D kind: the textures, run settings and engine files
 };
 
 // The staged package: ‹program folder›/temp/‹title›.scr and the package folder

@@ -16,6 +16,7 @@
 #include "platform/Shell.h"
 #include "project/TextFiles.h"
 #include "publish/InstallerScript.h"
+#include "publish/Scene3DPackage.h"
 #include "platform/Tvi.h"
 
 
@@ -87,8 +88,15 @@ void TForm10::FormShow()
     package_ = stagePackage(in);
     LMDProgress1->setValue(20);
 
-    const InstallerScriptInput script =
-        scriptInputFor(in.descriptor, in.programFolder, in.outputFolder);
+    InstallerScriptInput script = scriptInputFor(in.descriptor, in.programFolder, in.outputFolder);
+    if (script.scene3D) {
+        // Only this project's textures travel: they are prepared into a folder of this run.
+        scene3DFolder_ = scene3DStagingFolder(package_.stagingFolder, in.descriptor.title);
+        if (const QString error = stageScene3D(in.scene3D, scene3DFolder_); !error.isEmpty())
+            return failRun(QStringLiteral("The 3D files could not be prepared:\r\n") + error);
+        script.executableFolder = scene3DFolder_ + u'/';
+        script.engineFileName = in.scene3D.engineFileName;
+    }
     scriptPath_ = package_.stagingFolder + QStringLiteral("/setup.iss");
     try {
         writeCrlfFile(scriptPath_, installerScriptLines(script));
@@ -129,15 +137,23 @@ void TForm10::Timer1Timer()
     installer.close();
     LMDProgress1->setValue(100);
     setWindowTitle(QStringLiteral(" Successfully done."));
-    cleanUpPackage(package_);
+    cleanUp();
     abcPicBtn3->setEnabled(true);
     Timer1->stop();
+}
+
+void TForm10::cleanUp()
+{
+    cleanUpPackage(package_);
+    if (!scene3DFolder_.isEmpty())
+        QDir(scene3DFolder_).removeRecursively();
+    scene3DFolder_.clear();
 }
 
 void TForm10::failRun(const QString& text)
 {
     Timer1->stop();
-    cleanUpPackage(package_);
+    cleanUp();
     Tvi::SeSkinMessage1(text, platform::MessageType::Warning, platform::MessageButtons::Ok);
     platform::fail(text);
 }

@@ -43,11 +43,13 @@ protected:
 private:
     void reset();
     void failRun(const QString& text);
+    void cleanUp();
 
     const RunContext& context_;
     PackageInput input_;
     StagedPackage package_;
     QString scriptPath_;
+    QString scene3DFolder_; // the 3D files of this run, removed with the package
     QProcess* compiler_ = nullptr;
     int ticksWaited_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,12 +12,28 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/MessageBox.h"
+#include "platform/SystemFolders.h"
+#include "scene3d/EngineFiles.h"
+#include "scene3d/ProjectRunSettings.h"
 #include "platform/Widgets.h"
 #include "publish/InstallerScript.h"
 #include "publish/PublishedProject.h"
 #include "platform/Tvi.h"
 
 namespace {
+
+// The 3D files of a publishing run: the run settings hold the size of this computer's screen.
+Scene3DPackageInput scene3DInput(const Project& project, const QString& programFolder)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    Scene3DPackageInput in;
+    in.textures = project.Textures;
+    in.settings = runSettingsOf(project, screen ? screen->size() : QSize());
+    in.engineFolder = platform::engineFolder();
+    in.programFolder = programFolder;
+    in.engineFileName = QLatin1String(enginefiles::kEngineProgram);
+    return in;
+}
 
 QLineEdit* field(QWidget* parent, const char* name, const QString& label, int top)
 {
@@ -120,6 +138,8 @@ PackageInput TForm9::packageInput() const
     in.swfPath = project.SwfPath;
     in.videoPath = project.VideoPath;
     in.outputFolder = abcDirectoryEdit1->text();
+    if (kind == SaverKind::Scene3D)
+        in.scene3D = scene3DInput(project, context_.paths.programFolder);
     return in;
 }
 

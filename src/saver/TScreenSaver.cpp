@@ -138,23 +138,28 @@ void TScreenSaver::coverOtherScreens()
     }
 }
 
-bool TScreenSaver::CloseSaver()
+bool TScreenSaver::passwordAccepts()
 {
     if (promptOpen_)
         return false; // one prompt at a time
-    if (platform::screenSaveUsePassword()) {
-        promptOpen_ = true;
-        owner_->unsetCursor();
-        std::optional<QString> typed = askPassword(owner_);
-        const bool accepted = typed && passwordChecker->check(*typed);
-        if (typed)
-            typed->fill(QChar(0));
-        promptOpen_ = false;
-        if (!accepted) {
-            owner_->setCursor(Qt::BlankCursor);
-            return false;
-        }
-    }
+    if (!platform::screenSaveUsePassword())
+        return true;
+    promptOpen_ = true;
+    owner_->unsetCursor();
+    std::optional<QString> typed = askPassword(owner_);
+    const bool accepted = typed && passwordChecker->check(*typed);
+    if (typed)
+        typed->fill(QChar(0));
+    promptOpen_ = false;
+    if (!accepted)
+        owner_->setCursor(Qt::BlankCursor);
+    return accepted;
+}
+
+bool TScreenSaver::CloseSaver()
+{
+    if (!passwordAccepts())
+        return false;
     pollTimer_.stop();
     owner_->unsetCursor();
     owner_->close();

@@ -50,6 +50,9 @@ public:
     void RunInManagerWindow(quintptr managerWindow);
     void ChangePassword();
     bool CloseSaver(); // true when the saver may close and has been closed
+    // The password question of the close request alone: true when the user has not asked for
+    // a password, or has typed the right one; false while another prompt is open.
+    bool passwordAccepts();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -77,8 +77,8 @@ TEST_F(SaverStart, TheKindCodeChoosesThePage)
         install(SaverDescriptor{code, "", "", "", "T"}, Project());
         start({"/s"});
         EXPECT_EQ(form().activePage(), page) << code;
-        // Every kind but 3D has its player here; 3D hands over to the engine.
-        EXPECT_EQ(form().player() != nullptr, page != TForm1::Scene3DPage) << code;
+        // Every kind has its player: 3D's hands over to the engine.
+        EXPECT_NE(form().player(), nullptr) << code;
         program.reset();
     }
 }

@@ -84,6 +84,7 @@ TForm1::TForm1(const RunContext& context) : context_(context)
     connectListCommands();
     connectVideoPage();
     buildFlashPageCommands();
+    connectScene3DCommands();
     showPage(SlideShowPage);
 }
 
@@ -197,6 +198,8 @@ void TForm1::Previewscreensaver1Click()
     }
     if (activePage() == VideoPage)
         emit videoTestRequested(project());
+    if (activePage() == Scene3DPage)
+        emit scene3DTestRequested(project());
 }
 
 void TForm1::mbuildClick()

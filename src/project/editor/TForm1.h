@@ -46,6 +46,7 @@ class FlashPageCommands;
 namespace platform {
 class FlashPlayer;
 }
+class TextureList;
 
 // The main window: the editor with its menus and five pages, and, started as a
 // saver, the saver's screen. Its controls hold the project.
@@ -185,6 +186,18 @@ public:
     void Timer4Timer();
     QTimer* Timer4 = nullptr;
     QPoint FlashStartPosition; // the cursor at show
+    // The 3D page (TForm1Scene3DPage.cpp)
+    void SeSkinButton20Click(); // " Add picture   "
+    void addTextures(const QStringList& paths);
+    void SeSkinButton19Click(); // " Delete picture"
+    void SeSkinButton18Click(); // " Clear pictures"
+    void SeSkinButton17Click(); // "  Move up   "
+    void SeSkinButton16Click(); // " Move down"
+    void SeSkinButton15Click(); // " Edit picture "
+    void textuClick();          // preview of the selected texture
+    bool texturePreviewPending() const;
+    void CustomItem7Click();    // "3D screensaver" under "Step3: preview screensaver"
+    void testCustomScene();     // the scene editor saved "My 3D Scene": the 3D page tests "CUSTOM SCENE"
 
     // ---- controls -------------------------------------------------------------
     QMenuBar* SeSkinMenuBar1 = nullptr;
@@ -297,6 +310,8 @@ signals:
     // The test command found a Flash movie to test.
     void flashTestRequested(const Project& project);
     void sceneEditorRequested();
+    // The test command found a 3D project to test.
+    void scene3DTestRequested(const Project& project);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -322,6 +337,7 @@ private:
     SaverStage saverStage() const;
     void buildFlashPageCommands();
     void startFlashWatch();
+    void connectScene3DCommands();
     void loadSaverPicture(const QString& path);
     void makeSaverPictureTransparent();
     void blankSlidePreview();
@@ -345,6 +361,7 @@ private:
     MediaList* slideList_ = nullptr;
     MediaList* musicList_ = nullptr;
     VideoPageCommands* videoPage_ = nullptr;
+    TextureList* textureList_ = nullptr;
     PictureDecode* previewDecode_ = nullptr;
     FlashPageCommands* flashPage_ = nullptr;
     std::unique_ptr<SaverPlayer> player_;

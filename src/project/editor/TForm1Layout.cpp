@@ -134,7 +134,7 @@ void TForm1::buildMenus()
     addPageItem(wizard, "Step2: add music", this, MusicPage);
     QMenu* preview = wizard->addMenu("Step3: preview screensaver");
     addPageItem(preview, "Slide show screensaver", this, SlideShowPage, true);
-    addPageItem(preview, "3D screensaver", this, Scene3DPage, true);
+    addItem(preview, "3D screensaver", this, "CustomItem7Click", &TForm1::CustomItem7Click);
     addPageItem(preview, "Flash screensaver", this, FlashPage, true);
     addPageItem(preview, "Video screensaver", this, VideoPage, true);
     // The submenu's own entry carries the test command too.

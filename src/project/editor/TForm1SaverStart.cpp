@@ -73,6 +73,8 @@ SaverStage TForm1::saverStage() const
     SaverStage stage{im};
     stage.window = const_cast<TForm1*>(this);
     stage.saverFolder = context_.paths.saverFolder;
+    stage.preview = context_.launch.mode == RunMode::Preview;
+    stage.confirmEnd = [this] { return ScreenSaver1->passwordAccepts(); };
     stage.videoPanel = videopanel;
     const QScreen* screen = QGuiApplication::primaryScreen();
     stage.videoRect = saverVideoRect(context_.launch.mode == RunMode::Preview, screen ? screen->size() : size());

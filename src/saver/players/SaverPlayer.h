@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QRect>
@@ -9,11 +10,11 @@
 #include "project/Project.h"
 #include "project/SaverKind.h"
 
-class TransitionPicture;
 class QWidget;
+class TransitionPicture;
 
-// What plays in a running saver window: the slide show, and later the Flash,
-// video and 3D players. The window starts and stops it, drives it from its timer,
+// What plays in a running saver window: the slide show, the Flash movie, the
+// video, or the 3D engine handed over to. The window starts and stops it, drives it from its timer,
 // tells it its size, and asks it which mouse moves end the saver.
 class SaverPlayer {
 public:
@@ -33,10 +34,13 @@ public:
 // Where a player draws: the saver window's surface.
 struct SaverStage {
     TransitionPicture* picture = nullptr; // the slide surface
-    QWidget* window = nullptr;            // the saver window, which a Flash surface fills
+    QWidget* window = nullptr;            // the saver window: a Flash surface fills it; the 3D saver shrinks it
+                                          // out of sight while the engine shows the scene, and closes it at the end
     QWidget* videoPanel = nullptr;        // the video surface
     QRect videoRect;                      // where the video is drawn in it
-    QString saverFolder;                  // where the saver finds its media
+    QString saverFolder;                  // where the saver finds its media (and the 3D engine its files)
+    bool preview = false;                 // the window is a preview
+    std::function<bool()> confirmEnd;     // asked before the 3D engine may end on input
 };
 
 // The player of a kind, set up with the project; none yet for the kinds whose

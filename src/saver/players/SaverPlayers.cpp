@@ -1,6 +1,7 @@
 #include "saver/players/SaverPlayer.h"
 
 #include "saver/players/FlashSaverPlayer.h"
+#include "saver/players/Scene3DPlayer.h"
 #include "saver/players/SlideShowPlayer.h"
 #include "saver/players/VideoPlayer.h"
 #include "saver/SaverFolder.h"
@@ -13,6 +14,8 @@ std::unique_ptr<SaverPlayer> makeSaverPlayer(SaverKind kind, const SaverStage& s
         player->setProject(project);
         return player;
     }
+    case SaverKind::Scene3D:
+        return std::make_unique<Scene3DPlayer>(stage);
     // The movie and the video are the ones of that name in the saver folder, whatever folder the project named.
     case SaverKind::Flash:
         return std::make_unique<FlashSaverPlayer>(
@@ -22,8 +25,6 @@ std::unique_ptr<SaverPlayer> makeSaverPlayer(SaverKind kind, const SaverStage& s
         player->setVideo(saverfolder::inSaverFolder(project.VideoPath, stage.saverFolder), project.VideoRestart);
         return player;
     }
-    case SaverKind::Scene3D:
-        return nullptr;
     }
     return nullptr;
 }
