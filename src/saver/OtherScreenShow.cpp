@@ -26,8 +26,10 @@ std::unique_ptr<OtherScreenShow> OtherScreenShow::make(SaverKind kind, const Pro
 {
     std::unique_ptr<OtherScreenShow> show(new OtherScreenShow());
     show->player_ = makeOtherScreenPlayer(kind, SaverStage{show->picture_}, project);
+    // The 3D engine draws on the first screen alone: the others stay black rather than copy
+    // a saver window shrunk out of sight.
     if (!show->player_)
-        return nullptr;
+        return kind == SaverKind::Scene3D ? std::move(show) : nullptr;
     // What loading the project does to the saver window's picture.
     show->picture_->setPictureSize(project.StretchToScreen ? TransitionPicture::apsStretch
                                                            : TransitionPicture::apsCenterBestFit);
@@ -38,7 +40,7 @@ std::unique_ptr<OtherScreenShow> OtherScreenShow::make(SaverKind kind, const Pro
 void OtherScreenShow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (started_)
+    if (started_ || !player_)
         return;
     started_ = true;
     platform::runHandler("OtherScreenShowStart", [&] { player_->start(); });

@@ -208,10 +208,22 @@ TEST_F(OtherScreenPlaying, InputOnThePlayingSecondScreenEndsTheShow)
     EXPECT_FALSE(show->isVisible());
 }
 
-// Kinds whose players cannot play twice yet keep the scaled copy of the first screen.
+// Kinds whose players cannot play twice yet keep the scaled copy of the first screen; the 3D
+// saver's other screens stay black, since its window is shrunk out of sight while the engine draws.
 TEST_F(OtherScreenPlaying, KindsWithoutASecondPlayerMirrorTheFirstScreen)
 {
-    for (const SaverKind kind : {SaverKind::Flash, SaverKind::Video, SaverKind::Scene3D}) {
+    {
+        TScreenSaver saver(&owner);
+        run(saver, SaverKind::Scene3D);
+        QWidget* cover = coverOf(QGuiApplication::screens().at(1));
+        ASSERT_NE(cover, nullptr);
+        EXPECT_NE(qobject_cast<OtherScreenShow*>(cover), nullptr);
+        runEventsFor(100);
+        EXPECT_EQ(cover->grab().toImage().pixelColor(cover->rect().center()), QColor(Qt::black));
+        saver.CloseSaver();
+        owner.show();
+    }
+    for (const SaverKind kind : {SaverKind::Flash, SaverKind::Video}) {
         TScreenSaver saver(&owner);
         run(saver, kind);
         QWidget* cover = coverOf(QGuiApplication::screens().at(1));
