@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 
+#include "PublishRun.h"
 #include "X11Probe.h"
 #include "project/ProjectFile.h"
 #include "project/TextFiles.h"
@@ -43,7 +44,7 @@ QString programFolder() { return QFileInfo(QStringLiteral(LUMARQ_EXE)).absoluteP
 // textures of an earlier project, which must not travel.
 QString publish3DSaver(const TempDir& dir)
 {
-    for (const char* sub : {"photos", "program", "output", "engine/temp_photos"})
+    for (const char* sub : {"photos", "engine/temp_photos"})
         QDir().mkpath(dir.file(sub));
     dir.write("engine/temp_photos/3.jpg", "another project's private picture");
     Project project;
@@ -56,38 +57,19 @@ QString publish3DSaver(const TempDir& dir)
         project.Textures << path;
     }
     project.SceneIndex = 0;
-    const QString projectPath = dir.file("scene.lmq");
-    try {
-        WriteProjectFile(projectPath, project);
-        PackageInput in;
-        in.descriptor = kDescriptor3D;
-        in.programFolder = dir.file("program");
-        in.executable = QStringLiteral(LUMARQ_EXE);
-        in.projectFile = projectPath;
-        const StagedPackage staged = stagePackage(in);
-
-        Scene3DPackageInput scene;
-        scene.textures = project.Textures;
-        scene.settings = runSettingsOf(project, QSize(640, 480));
-        scene.engineFolder = dir.file("engine");
-        scene.programFolder = programFolder();
-        scene.engineFileName = QStringLiteral("3dcore");
-        const QString folder3D = scene3DStagingFolder(staged.stagingFolder, kTitle3D);
-        if (const QString error = stageScene3D(scene, folder3D); !error.isEmpty())
-            return error;
-
-        InstallerScriptInput script = scriptInputFor(kDescriptor3D, in.programFolder, dir.file("output"));
-        script.executableFolder = folder3D + '/';
-        script.engineFileName = scene.engineFileName;
-        const QString scriptPath = staged.stagingFolder + QStringLiteral("/setup.iss");
-        writeCrlfFile(scriptPath, installerScriptLines(script));
-        const ProgramRun compiled = compileScript(scriptPath);
-        if (compiled.exitCode != 0)
-            return "the installer compiler failed: " + compiled.output + compiled.errors;
-    } catch (const std::exception& failure) {
-        return QString::fromLocal8Bit(failure.what());
-    }
-    return {};
+    return publishProject(dir, project, kDescriptor3D, QStringLiteral("scene.lmq"),
+                          [&](const StagedPackage& staged, InstallerScriptInput& script) {
+                              Scene3DPackageInput scene;
+                              scene.textures = project.Textures;
+                              scene.settings = runSettingsOf(project, QSize(640, 480));
+                              scene.engineFolder = dir.file("engine");
+                              scene.programFolder = programFolder();
+                              scene.engineFileName = QStringLiteral("3dcore");
+                              const QString folder3D = scene3DStagingFolder(staged.stagingFolder, kTitle3D);
+                              script.executableFolder = folder3D + '/';
+                              script.engineFileName = scene.engineFileName;
+                              return stageScene3D(scene, folder3D);
+                          });
 }
 
 // The processes whose parent is `pid`.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "PublishRun.h"
 #include "X11Probe.h"
 #include "platform/flash/TestSwf.h"
 #include "project/ProjectFile.h"
@@ -43,34 +44,20 @@ bool isMovieColour(QRgb shown) { return near(shown, kRed) || near(shown, kGreen)
 QString publishFlashSaver(const TempDir& dir)
 {
     QDir().mkpath(dir.file("movies"));
-    QDir().mkpath(dir.file("program"));
-    QDir().mkpath(dir.file("output"));
     testswf::Movie movie;
     movie.frames = {kRed, kGreen, kBlue};
     movie.framesPerSecond = 4;
     Project project;
     project.SwfPath = dir.write("movies/colours.swf", testswf::zlibCompressed(testswf::plain(movie)));
     const SaverDescriptor descriptor{"3", "Test Works", "http://example.org", "mail@example.org", kFlashTitle};
-    try {
-        const QString projectPath = dir.file("movie.lmq");
-        WriteProjectFile(projectPath, project);
-        PackageInput in;
-        in.descriptor = descriptor;
-        in.programFolder = dir.file("program");
-        in.executable = QStringLiteral(LUMARQ_EXE);
-        in.projectFile = projectPath;
-        in.swfPath = project.SwfPath;
-        const StagedPackage staged = stagePackage(in);
-        if (!QFileInfo(staged.packageFolder + "/colours.swf").isFile())
-            return "the movie is not in the package";
-        const QString scriptPath = staged.stagingFolder + QStringLiteral("/setup.iss");
-        writeCrlfFile(scriptPath, installerScriptLines(scriptInputFor(descriptor, in.programFolder, dir.file("output"))));
-        const ProgramRun compiled = compileScript(scriptPath);
-        if (compiled.exitCode != 0)
-            return "the installer compiler failed: " + compiled.output + compiled.errors;
-    } catch (const std::exception& failure) {
-        return QString::fromLocal8Bit(failure.what());
-    }
+    const QString problem = publishProject(dir, project, descriptor, QStringLiteral("movie.lmq"),
+                                           [](const StagedPackage& staged, InstallerScriptInput&) {
+                                               return QFileInfo(staged.packageFolder + "/colours.swf").isFile()
+                                                          ? QString()
+                                                          : QStringLiteral("the movie is not in the package");
+                                           });
+    if (!problem.isEmpty())
+        return problem;
     QDir(dir.file("movies")).removeRecursively(); // the author's movie is gone: the saver plays its own copy
     return {};
 }

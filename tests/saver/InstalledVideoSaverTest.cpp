@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "PublishRun.h"
 #include "X11Probe.h"
 #include "platform/media/TestVideos.h"
 #include "project/ProjectFile.h"
@@ -63,34 +64,14 @@ QList<QPoint> samplePoints(const QRect& area)
 // The publishing run for a video project whose video lies in a folder of the author's.
 QString publishVideoSaver(const TempDir& dir)
 {
-    for (const char* folder : {"clips", "program", "output"})
-        QDir().mkpath(dir.file(folder));
+    QDir().mkpath(dir.file("clips"));
     Project project;
     project.VideoPath = dir.file("clips/film.avi");
     project.VideoRestart = true;
     const QString problem = testvideos::makeVideo(project.VideoPath, {Qt::red, Qt::green}, kColourMs);
     if (!problem.isEmpty())
         return problem;
-    const QString projectPath = dir.file("film.lmq");
-    try {
-        WriteProjectFile(projectPath, project);
-        PackageInput in;
-        in.descriptor = kDescriptor;
-        in.programFolder = dir.file("program");
-        in.executable = QStringLiteral(LUMARQ_EXE);
-        in.projectFile = projectPath;
-        in.videoPath = project.VideoPath;
-        const StagedPackage staged = stagePackage(in);
-        const InstallerScriptInput script = scriptInputFor(kDescriptor, in.programFolder, dir.file("output"));
-        const QString scriptPath = staged.stagingFolder + QStringLiteral("/setup.iss");
-        writeCrlfFile(scriptPath, installerScriptLines(script));
-        const ProgramRun compiled = compileScript(scriptPath);
-        if (compiled.exitCode != 0)
-            return "the installer compiler failed: " + compiled.output + compiled.errors;
-    } catch (const std::exception& failure) {
-        return QString::fromLocal8Bit(failure.what());
-    }
-    return {};
+    return publishProject(dir, project, kDescriptor, QStringLiteral("film.lmq"));
 }
 
 class InstalledVideoSaver : public ::testing::Test {

@@ -17,6 +17,7 @@
 #include "project/ProjectFile.h"
 #include "publish/InstallerScript.h"
 #include "publish/SaverPackage.h"
+#include "PublishRun.h"
 #include "support/TempDir.h"
 #include "tools/SetupFixture.h"
 
@@ -66,8 +67,6 @@ inline QList<QPoint> samplePoints(const QRect& area)
 inline QString publishSaver(const TempDir& dir)
 {
     QDir().mkpath(dir.file("photos"));
-    QDir().mkpath(dir.file("program"));
-    QDir().mkpath(dir.file("output"));
     Project project;
     for (const Slide& slide : kSlides) {
         QImage picture(480, 360, QImage::Format_RGB32);
@@ -83,27 +82,7 @@ inline QString publishSaver(const TempDir& dir)
     project.SlideInterval = QStringLiteral("600");
     project.EffectDuration = QStringLiteral("100");
     project.EffectSelection = effects::Selection(); // nothing ticked: every change is "None"
-    const QString projectPath = dir.file("show.lmq");
-    try {
-        WriteProjectFile(projectPath, project);
-        PackageInput in;
-        in.descriptor = kDescriptor;
-        in.programFolder = dir.file("program");
-        in.executable = QStringLiteral(LUMARQ_EXE);
-        in.projectFile = projectPath;
-        in.slides = project.Slides;
-        const StagedPackage staged = stagePackage(in);
-
-        const InstallerScriptInput script = scriptInputFor(kDescriptor, in.programFolder, dir.file("output"));
-        const QString scriptPath = staged.stagingFolder + QStringLiteral("/setup.iss");
-        writeCrlfFile(scriptPath, installerScriptLines(script));
-        const ProgramRun compiled = compileScript(scriptPath);
-        if (compiled.exitCode != 0)
-            return "the installer compiler failed: " + compiled.output + compiled.errors;
-    } catch (const std::exception& failure) {
-        return QString::fromLocal8Bit(failure.what());
-    }
-    return {};
+    return publishProject(dir, project, kDescriptor, QStringLiteral("show.lmq"));
 }
 
 } // namespace
