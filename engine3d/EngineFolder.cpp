@@ -101,9 +101,12 @@ QList<QImage> readPictures(const QString& folder, int count, QStringList& proble
 
 int randomNamedScene(std::mt19937& random)
 {
-    std::uniform_int_distribution<int> pick(0, kCustomSceneIndex - 2); // fifteen named scenes
-    const int drawn = pick(random);
-    return drawn >= kRandomSceneIndex ? drawn + 1 : drawn;
+    QList<int> named; // every scene but the random one and the user's own
+    for (const SceneRow& row : kSceneCatalogue)
+        if (row.index != kRandomSceneIndex && row.index != kCustomSceneIndex)
+            named << row.index;
+    std::uniform_int_distribution<int> pick(0, int(named.size()) - 1);
+    return named[pick(random)];
 }
 
 EngineInput readEngineFolder(const QString& folder, const QString& programFolder, std::mt19937& random)

@@ -26,5 +26,6 @@ struct EngineInput {
 // ships, read where the working folder lacks one.
 EngineInput readEngineFolder(const QString& folder, const QString& programFolder, std::mt19937& random);
 
-// The scene a random choice gives: any named scene but the random one itself.
+// The scene a random choice gives: any scene of the catalogue but the random one itself and
+// the user's own.
 int randomNamedScene(std::mt19937& random);

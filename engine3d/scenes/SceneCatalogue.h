@@ -2,24 +2,27 @@
 
 #include <memory>
 
+#include <QImage>
+
+#include "project/SceneCatalogue.h"
 #include "scenes/Scene.h"
 
-// The scene of a scene index (0 to 16; the random scene is resolved before this).
-std::unique_ptr<Scene> makeScene(int sceneIndex);
+// The engine's columns of a scene catalogue row.
+struct SceneMaking {
+    std::unique_ptr<Scene> (*make)() = nullptr; // none for the random scene
+    QImage (*drawTexture)() = nullptr;          // the texture the row's profile names; none where it names none
+};
 
-std::unique_ptr<Scene> makePrestidigitation();
-std::unique_ptr<Scene> makeWindFlags();
-std::unique_ptr<Scene> makeSpectrumAnalysis();
-std::unique_ptr<Scene> makeDiscotheque();
-std::unique_ptr<Scene> makeCollisions();
-std::unique_ptr<Scene> makeHypnosis();
-std::unique_ptr<Scene> makeAnotherDimensions();
-std::unique_ptr<Scene> makeInVolcano();
-std::unique_ptr<Scene> makeMayaGrotto();
-std::unique_ptr<Scene> makeScorchingSun();
-std::unique_ptr<Scene> makeMagicGlass();
-std::unique_ptr<Scene> makeEveningParty();
-std::unique_ptr<Scene> makeBlackHole();
-std::unique_ptr<Scene> makeSpiritRoom();
-std::unique_ptr<Scene> makeEmptySpace();
-std::unique_ptr<Scene> makeCustomScene();
+// The makers the rows name, each defined in its scene's file.
+#define SCENE(index, name, profileFile, make, drawTexture, ...) std::unique_ptr<Scene> make();
+#define RANDOM_SCENE(index, name)
+#include "project/SceneCatalogue.def"
+#undef SCENE
+#undef RANDOM_SCENE
+
+// The engine's columns of row `sceneIndex`; empty ones outside the catalogue.
+SceneMaking sceneMaking(int sceneIndex);
+
+// The scene of a scene index (the random scene is resolved before this); the custom scene
+// for an index without a scene of its own.
+std::unique_ptr<Scene> makeScene(int sceneIndex);

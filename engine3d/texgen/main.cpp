@@ -1,18 +1,32 @@
-// Writes the 3D engine's data into a program folder: a profile for every scene in `profiles`
-// (with the user's default "My 3D Scene.pro") and the wall and entity textures in `textures`.
+// Writes the 3D engine's data into a program folder: the profile of every scene of the
+// catalogue in `profiles` (with the user's default "My 3D Scene.pro") and, in `textures`,
+// the wall picture and the texture each scene's profile names.
 //
 //   3dcore_data PROGRAM_FOLDER
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QSet>
 
 #include <cstdio>
-#include <functional>
 
 #include "BuiltinProfiles.h"
 #include "render/DrawnTextures.h"
-#include "scene3d/RunSettings.h"
+#include "scenes/SceneCatalogue.h"
+
+namespace {
+
+bool writeTexture(const QDir& folder, const QString& name, const QImage& picture)
+{
+    const QString path = folder.filePath(QStringLiteral("textures/") + name);
+    if (picture.save(path, "JPG", 95))
+        return true;
+    std::fprintf(stderr, "3dcore_data: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -26,27 +40,23 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "3dcore_data: cannot make the folders in %s\n", argv[1]);
         return 1;
     }
-    for (int scene = 0; scene < kSceneCount; ++scene) {
-        if (scene == kRandomSceneIndex)
-            continue;
-        const QString path = folder.filePath("profiles/" + profileFileName(scene));
-        if (!WriteSceneProfile(path, builtinProfile(scene))) {
+    if (!writeTexture(folder, QString::fromLatin1(kWallTextureName), drawn::wallTiles()))
+        return 1;
+    QSet<QString> texturesDrawn;
+    for (const SceneRow& row : kSceneCatalogue) {
+        if (row.index == kRandomSceneIndex)
+            continue; // no scene, so no profile, of its own
+        const QString path = folder.filePath("profiles/" + profileFileName(row.index));
+        if (!WriteSceneProfile(path, builtinProfile(row.index))) {
             std::fprintf(stderr, "3dcore_data: cannot write %s\n", qPrintable(path));
             return 1;
         }
-    }
-    const std::pair<const char*, std::function<QImage()>> textures[] = {
-        {kWallTextureName, drawn::wallTiles}, {"hat.jpg", drawn::topHat},       {"pole.jpg", drawn::flagPole},
-        {"bars.jpg", drawn::meterBars},       {"mirror.jpg", drawn::mirrorFacets}, {"marble.jpg", drawn::marble},
-        {"spiral.jpg", drawn::hypnoticSpiral}, {"grid.jpg", drawn::neonGrid},    {"lava.jpg", drawn::lava},
-        {"stone.jpg", drawn::carvedStone},    {"sun.jpg", drawn::sunSurface},    {"canopy.jpg", drawn::canopyStripes},
-        {"disc.jpg", drawn::accretionDisc},
-    };
-    for (const auto& [name, draw] : textures) {
-        const QString path = folder.filePath(QStringLiteral("textures/") + QLatin1String(name));
-        if (!draw().save(path, "JPG", 95)) {
-            std::fprintf(stderr, "3dcore_data: cannot write %s\n", qPrintable(path));
-            return 1;
+        const QString texture = QString::fromLatin1(row.profile.entityTexture);
+        const auto drawTexture = sceneMaking(row.index).drawTexture;
+        if (drawTexture && !texturesDrawn.contains(texture)) {
+            if (!writeTexture(folder, texture, drawTexture()))
+                return 1;
+            texturesDrawn.insert(texture);
         }
     }
     return 0;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "project/SceneCatalogue.h"
 #include "transitions/EffectTable.h"
 
 // Every value of a screensaver project. Number fields are kept as the text
@@ -46,7 +47,7 @@ struct Project {
 // Ranges of the choice boxes and spin edits.
 namespace projectlimits {
 constexpr int LastResolutionIndex = 28;
-constexpr int LastSceneIndex = 16;
+constexpr int LastSceneIndex = kSceneCount - 1;
 constexpr int LastFlashQuality = 1;
 
 struct SpinRange {

@@ -1,5 +1,7 @@
 #include "project/SceneLists.h"
 
+#include "project/SceneCatalogue.h"
+
 QStringList screenModeNames()
 {
     static const char* const sizes[] = {"640x480",   "800x600",   "1024x768",  "1152x864",  "1280x768",
@@ -14,10 +16,10 @@ QStringList screenModeNames()
 
 QStringList sceneNames()
 {
-    return {"Prestidigitation", "Wind flags",    "Spectrum analysis", "Discotheque",    "Collisions",
-            "Hypnosis",         "Another dimensions", "In volcano",   "Maya grotto",    "Scorching sun",
-            "Magic glass",      "~Random scene", "Evening party",     "Black Hole",     "Spirit room",
-            "Empty space",      "CUSTOM SCENE"};
+    QStringList names;
+    for (const SceneRow& row : kSceneCatalogue)
+        names << QString::fromUtf8(row.name);
+    return names;
 }
 
 QStringList flashQualityNames()

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "project/SceneCatalogue.h"
+
 // The files of a 3D engine folder: the engine reads 3dtemp.dat, temp_photos/‹n›.jpg and the
 // scene profiles and textures from the folder it is started in.
 namespace enginefiles {
@@ -10,7 +12,7 @@ namespace enginefiles {
 inline constexpr char kEngineProgram[] = "3dcore";
 inline constexpr char kProfilesFolder[] = "profiles";
 inline constexpr char kTexturesFolder[] = "textures";
-inline constexpr char kUserProfile[] = "My 3D Scene.pro";
+inline constexpr const char* kUserProfile = kSceneCatalogue[kCustomSceneIndex].profileFile;
 inline constexpr char kUserTexture[] = "mytexture.jpg";
 
 // The argument the launcher passes the engine, in the editor test and the installed saver alike.

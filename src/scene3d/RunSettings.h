@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "project/SceneCatalogue.h"
+
 // The 3D run settings `3dtemp.dat`: seven lines, CR LF after each, that the program
 // writes into the 3D engine's folder and the engine reads at start.
 
@@ -14,7 +16,7 @@ struct RunSettings {
     int screenModeIndex = 0;   // line 3, 0..28
     bool cameraChange = false; // line 4: space moves the camera
     QString transitionsSpeed = QStringLiteral("30"); // line 5, the speed field's text unchanged
-    int sceneIndex = 0;        // line 6, 0..16
+    int sceneIndex = 0;        // line 6: a row of the scene catalogue
     int textureCount = 0;      // line 7: temp_photos/1.jpg .. ‹count›.jpg
 
     bool operator==(const RunSettings&) const = default;
@@ -22,9 +24,6 @@ struct RunSettings {
 
 inline constexpr char kRunSettingsFileName[] = "3dtemp.dat";
 inline constexpr int kScreenModeCount = 29;
-inline constexpr int kSceneCount = 17;
-inline constexpr int kRandomSceneIndex = 11;
-inline constexpr int kCustomSceneIndex = 16;
 
 // The screen mode of line 3: a resolution and colour depth, or the screen's own mode.
 struct ScreenMode {

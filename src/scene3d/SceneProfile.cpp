@@ -174,16 +174,8 @@ bool readTextureFlag(const QByteArray& line, SceneProfile& profile)
     int flag = 0;
     if (!parseInteger(line, flag))
         return false;
-    switch (flag) {
-    case 0: profile.textureFlag = TextureFlag::Standard; break;
-    case 1: profile.textureFlag = TextureFlag::Colour; break;
-    case 2: profile.textureFlag = TextureFlag::Alpha; break;
-    case 4: profile.textureFlag = TextureFlag::Masked; break;
-    case 8: profile.textureFlag = TextureFlag::Mipmapped; break;
-    case 64:
-    case 65: profile.textureFlag = TextureFlag::SphericalReflection; break;
-    default: break; // any other value leaves the entry as it was
-    }
+    if (const std::optional<TextureFlag> entry = textureFlagOfValue(flag))
+        profile.textureFlag = *entry; // any other value leaves the entry as it was
     return true;
 }
 
@@ -240,6 +232,20 @@ QList<QByteArray> fileLines(const QByteArray& bytes)
 }
 
 } // namespace
+
+std::optional<TextureFlag> textureFlagOfValue(int value)
+{
+    switch (value) {
+    case 0: return TextureFlag::Standard;
+    case 1: return TextureFlag::Colour;
+    case 2: return TextureFlag::Alpha;
+    case 4: return TextureFlag::Masked;
+    case 8: return TextureFlag::Mipmapped;
+    case 64:
+    case 65: return TextureFlag::SphericalReflection;
+    default: return std::nullopt;
+    }
+}
 
 QByteArray sceneProfileBytes(const SceneProfile& profile)
 {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // A 3D scene profile (".pro"): 21 lines, CR LF after each, a line's meaning is its
 // position. The values are held as the scene editor's controls hold them: sliders as
 // whole positions, lists as entry numbers, each clamped to its control's range.
@@ -33,6 +35,10 @@ struct SceneProfile {
 
     bool operator==(const SceneProfile&) const = default;
 };
+
+// The "Texture Flag" entry that the value of line 16 selects (65 as well as 64 selects
+// "Spherical Reflection"); none for any other value.
+std::optional<TextureFlag> textureFlagOfValue(int value);
 
 // Every profile names this wall picture in line 10.
 inline constexpr char kWallTextureName[] = "mytexture.jpg";

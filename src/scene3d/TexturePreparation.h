@@ -4,12 +4,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "project/SceneCatalogue.h"
+
 // Prepared textures: every picture of the texture list drawn onto one 512 x 512 canvas,
 // stretched, and saved as ‹n›.jpg in the engine folder's temp_photos.
 namespace textures {
 
 inline constexpr int kSide = 512;
-inline constexpr int kMagicGlassScene = 10;
+inline constexpr int kMagicGlassScene = sceneIndexNamed("Magic glass");
 inline constexpr char kPreparedFolderName[] = "temp_photos";
 
 // The canvas every run draws on: white at first, and never cleared between entries, so a

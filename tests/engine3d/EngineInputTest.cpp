@@ -87,13 +87,13 @@ TEST(EngineFolderTest, AnEmptyFolderFallsBackOnTheProgramsDataAndStandIns)
     EXPECT_EQ(input.problems.size(), 3) << input.problems.join("\n").toStdString();
 }
 
-TEST(EngineFolderTest, TheRandomSceneIsAlwaysOneOfTheFifteenNamedOnes)
+TEST(EngineFolderTest, TheRandomSceneIsAlwaysOneOfTheNamedOnes)
 {
     std::mt19937 random(7);
     QSet<int> drawn;
     for (int i = 0; i < 2000; ++i)
         drawn.insert(randomNamedScene(random));
-    EXPECT_EQ(drawn.size(), 15);
+    EXPECT_EQ(drawn.size(), kSceneCount - 2); // all but the random scene and the user's own
     EXPECT_FALSE(drawn.contains(kRandomSceneIndex));
     EXPECT_FALSE(drawn.contains(kCustomSceneIndex));
 }

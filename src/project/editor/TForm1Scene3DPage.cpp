@@ -57,6 +57,6 @@ void TForm1::CustomItem7Click()
 void TForm1::testCustomScene()
 {
     SeSkinButton2->click(); // the "3D Saver" page button
-    bsSkinComboBox2->setCurrentIndex(bsSkinComboBox2->count() - 1);
+    bsSkinComboBox2->setCurrentIndex(kCustomSceneIndex); // "CUSTOM SCENE"
     Previewscreensaver1Click();
 }
