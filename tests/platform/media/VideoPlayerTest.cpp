@@ -302,8 +302,9 @@ TEST_F(VideoPlayerTest, TenBitAndFullChromaVideosPlayAndMove)
     }
 }
 
-// The first start after GStreamer's plugins changed rebuilds its registry
-// before anything plays: here a registry of its own, not there yet.
+// The first start on a fresh machine: GStreamer rebuilds its plugin registry
+// before anything plays, and no cache (Mesa's compiled shaders among them)
+// holds anything yet. Here a registry and a cache folder of its own, empty.
 TEST_F(VideoPlayerTest, TenBitVideosPlayOnTheFirstStartAfterThePluginsChanged)
 {
     if (qEnvironmentVariableIsSet("LUMARQ_FIRST_START_CHILD"))
@@ -311,6 +312,7 @@ TEST_F(VideoPlayerTest, TenBitVideosPlayOnTheFirstStartAfterThePluginsChanged)
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("GST_REGISTRY", dir.file("fresh-registry.bin"));
+    environment.insert("XDG_CACHE_HOME", dir.file("fresh-cache"));
     environment.insert("LUMARQ_FIRST_START_CHILD", "1");
     environment.insert("QT_QPA_PLATFORM", "xcb");
     child.setProcessEnvironment(environment);
