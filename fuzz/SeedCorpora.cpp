@@ -19,6 +19,7 @@
 #include "setupcommon/XzStreams.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QDir>
 #include <QFile>
 
@@ -160,6 +161,16 @@ QByteArray chartEmf()
         .finish();
 }
 
+QByteArray progressiveJpeg(const QImage& image)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return buffer.data();
+}
+
 void pictureSeeds()
 {
     const auto& formats = pictures::pictureFormats();
@@ -178,6 +189,8 @@ void pictureSeeds()
     add("quadrants.png", fixtures::encoded(quadrants, "png"));
     add("quadrants.jpg", jpeg);
     add("turned.jpg", fixtures::withExifOrientation(jpeg, 6));
+    add("progressive.jpg", progressiveJpeg(fixtures::quadrants(64, 48, {Red, Green, Blue, White})));
+    add("quadrants.webp", fixtures::encoded(quadrants, "webp"));
     add("quadrants.bmp", fixtures::encoded(quadrants, "bmp"));
     add("quadrants.tif", fixtures::encoded(quadrants, "tiff"));
     add("quadrants.ico", fixtures::iconFile({quadrants, fixtures::quadrants(32, 32, {Red, Red, Blue, Blue})}));

@@ -11,6 +11,9 @@ namespace pictures {
 namespace {
 
 constexpr int kMaxComponents = 4;
+// The DC values and the picture made of them together stay below this, so
+// that one slide never takes more than about 600 MB.
+constexpr qint64 kMaxDcDecodingBytes = 512LL * 1024 * 1024;
 
 struct Component {
     int id = 0;
@@ -423,6 +426,15 @@ QImage decodeJpegDcPicture(QByteArrayView jpeg, QString* error)
     *error = checkDimensions((d.width + 7) / 8, (d.height + 7) / 8);
     if (!error->isEmpty())
         return {};
+    qint64 needed = qint64((d.width + 7) / 8) * ((d.height + 7) / 8) * 4;
+    for (const Component& c : d.components)
+        needed += qint64(c.blocksAcross) * c.blocksDown * qint64(sizeof(qint16));
+    if (needed > kMaxDcDecodingBytes) {
+        *error = QStringLiteral("even at an eighth of its size the picture would take %1 MB, more than the limit of %2 MB")
+                     .arg(needed / (1024 * 1024))
+                     .arg(kMaxDcDecodingBytes / (1024 * 1024));
+        return {};
+    }
     Decoder full;
     full.jpeg = jpeg;
     if (!walk(full, true)) {
