@@ -5,11 +5,14 @@
 # `gst-launch-1.0 playbin` into an X window of the same size, the same file,
 # in the same run. Shows each player's process CPU time, the X server's CPU
 # time during it, and the frames not drawn. Goal: at most 1.2 x GStreamer's
-# CPU time, no frame dropped.
-#   bench/bench_video.sh [build folder] [rounds]
+# CPU time, no frame dropped. The third argument picks what a camera or phone
+# might have written instead, made by ffmpeg: hevc10 (HEVC Main 10), h264-10
+# (H.264 High 10), vp9-10 (VP9 profile 2, 10-bit), av1-10 (AV1, 10-bit).
+#   bench/bench_video.sh [build folder] [rounds] [h264|hevc10|h264-10|vp9-10|av1-10]
 set -euo pipefail
 build="${1:-$(cd "$(dirname "$0")/.." && pwd)/build}"
 rounds="${2:-3}"
+kind="${3:-h264}"
 work="$(mktemp -d)"
 xvfb_pid=""
 cleanup() {
@@ -19,11 +22,29 @@ cleanup() {
 trap cleanup EXIT
 
 video="$work/fullhd.mp4"
-echo "making a 30 s 1920 x 1080 H.264 video in $work"
-gst-launch-1.0 -q videotestsrc num-buffers=900 pattern=smpte horizontal-speed=4 \
-  ! video/x-raw,width=1920,height=1080,framerate=30/1 \
-  ! x264enc speed-preset=superfast bitrate=8000 key-int-max=60 ! video/x-h264,profile=high \
-  ! mp4mux ! filesink location="$video"
+echo "making a 30 s 1920 x 1080 $kind video in $work"
+moving_pattern=(-f lavfi -i "testsrc2=size=1920x1080:rate=30:duration=30")
+case "$kind" in
+  h264)
+    gst-launch-1.0 -q videotestsrc num-buffers=900 pattern=smpte horizontal-speed=4 \
+      ! video/x-raw,width=1920,height=1080,framerate=30/1 \
+      ! x264enc speed-preset=superfast bitrate=8000 key-int-max=60 ! video/x-h264,profile=high \
+      ! mp4mux ! filesink location="$video" ;;
+  hevc10)
+    ffmpeg -loglevel error -y "${moving_pattern[@]}" -c:v libx265 -preset superfast -pix_fmt yuv420p10le \
+      -x265-params log-level=error "$video" ;;
+  h264-10)
+    ffmpeg -loglevel error -y "${moving_pattern[@]}" -c:v libx264 -preset superfast -pix_fmt yuv420p10le "$video" ;;
+  vp9-10)
+    video="$work/fullhd.webm"
+    ffmpeg -loglevel error -y "${moving_pattern[@]}" -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -b:v 8M \
+      -pix_fmt yuv420p10le "$video" ;;
+  av1-10)
+    video="$work/fullhd.mkv"
+    ffmpeg -loglevel error -y "${moving_pattern[@]}" -c:v libaom-av1 -usage realtime -cpu-used 8 -b:v 8M \
+      -pix_fmt yuv420p10le "$video" ;;
+  *) echo "unknown kind $kind" >&2; exit 2 ;;
+esac
 
 exec 3<> "$work/display"
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset -nolisten tcp > "$work/xvfb.log" 2>&1 &

@@ -2,6 +2,7 @@
 
 #include "platform/PictureDecoders.h"
 #include "platform/pictures/ExifOrientation.h"
+#include "platform/pictures/JpegDcPicture.h"
 #include "platform/pictures/PictureFormats.h"
 #include "platform/pictures/PictureLoader.h"
 #include "platform/pictures/PictureScaling.h"
@@ -40,6 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     pictures::jpegExifOrientation(bytes);
+    if (format.extensions.contains(QStringLiteral("jpg"))) {
+        // Large progressive pictures take this path; here every JPEG does.
+        QString error;
+        const QImage eighth = pictures::decodeJpegDcPicture(bytes, &error);
+        if (eighth.isNull() == error.isEmpty())
+            std::abort();
+    }
     const pictures::PictureDecoder decoder = pictures::decoderFor(format);
     if (!decoder)
         return 0;

@@ -5,9 +5,12 @@
 
 #include "MetafileBuilder.h"
 #include "PictureFixtures.h"
+#include "TestSwf.h"
 #include "platform/pictures/PictureFormats.h"
 #include "project/ProjectFile.h"
 #include "publish/InstallerScript.h"
+#include "scene3d/RunSettings.h"
+#include "scene3d/SceneProfile.h"
 #include "project/SaverDescriptor.h"
 #include "project/TextFiles.h"
 #include "setupcommon/Payload.h"
@@ -16,6 +19,7 @@
 #include "setupcommon/XzStreams.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QDir>
 #include <QFile>
 
@@ -157,6 +161,16 @@ QByteArray chartEmf()
         .finish();
 }
 
+QByteArray progressiveJpeg(const QImage& image)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return buffer.data();
+}
+
 void pictureSeeds()
 {
     const auto& formats = pictures::pictureFormats();
@@ -175,6 +189,8 @@ void pictureSeeds()
     add("quadrants.png", fixtures::encoded(quadrants, "png"));
     add("quadrants.jpg", jpeg);
     add("turned.jpg", fixtures::withExifOrientation(jpeg, 6));
+    add("progressive.jpg", progressiveJpeg(fixtures::quadrants(64, 48, {Red, Green, Blue, White})));
+    add("quadrants.webp", fixtures::encoded(quadrants, "webp"));
     add("quadrants.bmp", fixtures::encoded(quadrants, "bmp"));
     add("quadrants.tif", fixtures::encoded(quadrants, "tiff"));
     add("quadrants.ico", fixtures::iconFile({quadrants, fixtures::quadrants(32, 32, {Red, Red, Blue, Blue})}));
@@ -206,6 +222,46 @@ SaverDescriptor sampleDescriptor()
     d.title = "Sea Shore";
     d.enableMusic = "0";
     return d;
+}
+
+void swfSeeds()
+{
+    testswf::Movie movie;
+    movie.frames = {Qt::red, Qt::green, Qt::blue};
+    const QByteArray plain = testswf::plain(movie);
+    seed("swf", "plain.swf", plain);
+    seed("swf", "zlib.swf", testswf::zlibCompressed(plain));
+    seed("swf", "lzma.swf", testswf::lzmaCompressed(plain));
+    testswf::Movie scripted = movie;
+    scripted.stopOnFrame = 2;
+    scripted.paddingBytes = QByteArray(70, 'p'); // a long tag
+    seed("swf", "scripted.swf", testswf::lzmaCompressed(testswf::plain(scripted)));
+    scripted.actionScript3 = true;
+    seed("swf", "as3.swf", testswf::zlibCompressed(testswf::plain(scripted)));
+}
+
+// The first byte picks the reader: even for the profile, odd for the run settings.
+void sceneFileSeeds()
+{
+    SceneProfile profile;
+    seed("scene_files", "default.pro", QByteArray(1, '\0') + sceneProfileBytes(profile));
+    profile.zoomFactor = 2.5;
+    profile.zoomPanning = true;
+    profile.fogMode = FogMode::Linear;
+    profile.fogRed = 200;
+    profile.textureFlag = TextureFlag::Mipmapped;
+    profile.entityTexture = QStringLiteral("wood grain.jpg");
+    seed("scene_files", "fog.pro", QByteArray(1, '\0') + sceneProfileBytes(profile));
+    RunSettings settings;
+    seed("scene_files", "default.dat", QByteArray(1, '\1') + runSettingsBytes(settings));
+    settings.screenWidth = 1920;
+    settings.screenHeight = 1080;
+    settings.screenModeIndex = 12;
+    settings.cameraChange = true;
+    settings.transitionsSpeed = QStringLiteral("12.5");
+    settings.sceneIndex = kCustomSceneIndex;
+    settings.textureCount = 7;
+    seed("scene_files", "custom.dat", QByteArray(1, '\1') + runSettingsBytes(settings));
 }
 
 void descriptorAndScriptSeeds()
@@ -276,5 +332,7 @@ int main(int argc, char** argv)
     metafileSeeds();
     descriptorAndScriptSeeds();
     payloadSeeds();
+    swfSeeds();
+    sceneFileSeeds();
     return 0;
 }

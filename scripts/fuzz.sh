@@ -2,7 +2,7 @@
 # Builds one fuzz target with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs it for the given number of seconds.
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is one of: project_file pictures metafile descriptor setup_script installer_payload
+# TARGET is one of: project_file pictures metafile descriptor setup_script installer_payload swf scene_files
 # (or "list"). The build lives in build-fuzz/ (LUMARQ_FUZZ_BUILD overrides it); the corpus
 # grows in build-fuzz/corpus/TARGET, seeded from build-fuzz/seeds/TARGET, and a crashing
 # input is kept as build-fuzz/artifacts/TARGET-crash-... The exit status is non-zero when
@@ -10,7 +10,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LUMARQ_FUZZ_BUILD:-$root/build-fuzz}"
-targets=(project_file pictures metafile descriptor setup_script installer_payload)
+targets=(project_file pictures metafile descriptor setup_script installer_payload swf scene_files)
 
 if [ "${1:-}" = list ]; then
   printf '%s\n' "${targets[@]}"

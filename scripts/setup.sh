@@ -18,13 +18,20 @@ PACKAGES=(
   # the video decoders (libav: H.264, MPEG-4, WMV...; ugly: x264 for the benchmark's video)
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-tools timgm6mb-soundfont gstreamer1.0-libav gstreamer1.0-plugins-ugly
+  # the video's display shape and rotation, read with GStreamer's discoverer
+  libgstreamer-plugins-base1.0-dev
   # GStreamer's X11 video sink, for the playback benchmark's reference player
   gstreamer1.0-x
   # system services: X11 windows, user password check, installer compression and checksum
   libxcb1-dev libx11-dev libx11-xcb-dev libpam0g-dev liblzma-dev libssl-dev
+  # phone photo formats: HEIC/HEIF and AVIF through libheif (its HEVC and AV1 decoders come with libheif1);
+  # WebP comes with qt6-image-formats-plugins
+  libheif1 libheif-dev
   # Flash movies: Ruffle (an npm package) inside the web engine; zlib for compressed movies
   qt6-webengine-dev libqt6webenginecore6-bin zlib1g-dev nodejs npm
   # tests and benchmarks
+  # media as other programs write it: ffmpeg, ImageMagick, heif-enc, cjpeg -progressive, a real progressive panorama
+  ffmpeg imagemagick libheif-examples libjpeg-turbo-progs gdk-pixbuf-tests
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth bc xz-utils libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-damage0-dev
   # a screen-saver manager that runs the installed saver in the end-to-end test
   xscreensaver

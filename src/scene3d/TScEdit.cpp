@@ -23,8 +23,8 @@ namespace {
 
 constexpr int kWallSide = 256;
 const char kWallFilter[] =
-    "All (*.gif;*.png;*.jpeg;*.jpg;*.afi;*.vst;*.tga;*.dcx;*.pcc;*.pcx;*.tiff;*.tif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)"
-    "|*.gif;*.png;*.jpeg;*.jpg;*.afi;*.vst;*.tga;*.dcx;*.pcc;*.pcx;*.tiff;*.tif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf";
+    "All (*.gif;*.png;*.jpeg;*.jpg;*.afi;*.vst;*.tga;*.dcx;*.pcc;*.pcx;*.tiff;*.tif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.heic;*.heif;*.avif;*.webp)"
+    "|*.gif;*.png;*.jpeg;*.jpg;*.afi;*.vst;*.tga;*.dcx;*.pcc;*.pcx;*.tiff;*.tif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.heic;*.heif;*.avif;*.webp";
 
 template <typename T>
 T* placed(T* widget, const char* name, const QRect& place)

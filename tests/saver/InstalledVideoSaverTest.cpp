@@ -19,6 +19,7 @@
 #include "PublishRun.h"
 #include "X11Probe.h"
 #include "platform/media/TestVideos.h"
+#include "platform/media/VideoShape.h"
 #include "project/ProjectFile.h"
 #include "publish/InstallerScript.h"
 #include "publish/SaverPackage.h"
@@ -161,10 +162,16 @@ TEST_P(FullScreenVideoSaver, PlaysTheVideoOverTheScreenAndEndsOnInput)
 {
     probe->movePointer(kRestingPointer);
     QProcess& saver = startSaver({"/s"});
+    // The 4:3 video keeps its shape, centred on the screen, black beside it.
     const QRect screen(QPoint(0, 0), probe->screenSize());
-    const QList<QPoint> points = samplePoints(screen);
-    ASSERT_TRUE(waitForColour(saver, probe->root(), points, kRed)) << "the video's red does not fill the screen";
+    const QRect picture = media::fittedRect(QSize(4, 3), screen);
+    const QList<QPoint> points = samplePoints(picture);
+    ASSERT_TRUE(waitForColour(saver, probe->root(), points, kRed)) << "the video's red does not fill its place";
     ASSERT_TRUE(waitForColour(saver, probe->root(), points, kGreen)) << "the video's green does not follow";
+    if (picture.left() > 8) {
+        const QList<QPoint> beside{{picture.left() / 2, screen.center().y()}, {(picture.right() + screen.right()) / 2, 8}};
+        EXPECT_TRUE(allShow(probe->colours(probe->root(), beside), kBlack)) << "beside the video the screen is not black";
+    }
 
     // 15 pixels from where the pointer was when the video started is not enough.
     probe->movePointer(kRestingPointer + QPoint(15, 0));

@@ -18,6 +18,7 @@
 #include "saver/TForm2.h"
 #include "saver/players/SlideShowPlayer.h"
 #include "support/EditorFixture.h"
+#include "support/ToolMedia.h"
 
 namespace {
 
@@ -70,6 +71,29 @@ TEST_F(SlideShowPlayer, InOrderTheSecondSlideComesFirstThenListOrder)
     EXPECT_EQ(tick(), QColor(Qt::blue));
     EXPECT_EQ(tick(), QColor(Qt::red));
     EXPECT_EQ(tick(), QColor(Qt::green));
+}
+
+// Phone and web pictures as heif-enc and ffmpeg write them are slides like any other.
+TEST_F(SlideShowPlayer, HeicAvifAndWebpPicturesAreShown)
+{
+    const auto made = [this](const char* name, QColor color) {
+        QImage image(32, 24, QImage::Format_RGB32);
+        image.fill(color);
+        const QString path = toolmedia::pictureFile(dir.path(), QString::fromUtf8(name), image);
+        EXPECT_FALSE(path.isEmpty()) << name;
+        return path;
+    };
+    form().SeSkinButton9Click();
+    form().addSlides({made("a.heic", Qt::red), made("b.avif", Qt::green), made("c.webp", Qt::blue)});
+    ASSERT_EQ(form().lv->count(), 3);
+    openTestWindow();
+    const auto near = [](QColor shown, QColor expected) {
+        return std::abs(shown.red() - expected.red()) < 40 && std::abs(shown.green() - expected.green()) < 40
+               && std::abs(shown.blue() - expected.blue()) < 40;
+    };
+    EXPECT_TRUE(near(tick(), Qt::green));
+    EXPECT_TRUE(near(tick(), Qt::blue));
+    EXPECT_TRUE(near(tick(), Qt::red));
 }
 
 TEST_F(SlideShowPlayer, RandomNeverShowsTheSameSlideTwiceInARow)

@@ -16,6 +16,7 @@
 #include "saver/players/VideoPlayer.h"
 #include "support/EventWait.h"
 #include "support/TempDir.h"
+#include "support/ToolMedia.h"
 
 namespace {
 
@@ -70,6 +71,40 @@ TEST_F(VideoTestWindow, PlaysTheVideoFullScreenWithTheMusic)
     EXPECT_FALSE(mpl.isOpen());
     EXPECT_FALSE(window.mp->isOpen());
     EXPECT_FALSE(window.Timer1->isActive());
+}
+
+// A phone's portrait video (a landscape frame with a rotation in its container)
+// stands upright in the full-screen rectangle, centred, black at the sides.
+TEST_F(VideoTestWindow, APhoneVideoStandsUprightInItsShape)
+{
+    const QString landscape = dir.file("landscape.mp4");
+    const QString phone = dir.file("phone.mp4");
+    ASSERT_TRUE(toolmedia::run("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=red:s=320x180:d=3",
+                                          "-c:v", "libx264", "-pix_fmt", "yuv420p", landscape}));
+    ASSERT_TRUE(toolmedia::run("ffmpeg", {"-loglevel", "error", "-y", "-i", landscape, "-c", "copy",
+                                          "-metadata:s:v:0", "rotate=270", phone}));
+    ASSERT_TRUE(show(phone));
+    // The picture of the video as drawn over the display rectangle (the test
+    // window is smaller than the screen here).
+    const QWidget* surface = window.Panel1->findChild<QWidget*>("videoSurface");
+    ASSERT_TRUE(surface);
+    const auto pictureBox = [surface] {
+        const QImage shown = const_cast<QWidget*>(surface)->grab().toImage();
+        QRect box;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (qRed(shown.pixel(x, y)) > 128)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    ASSERT_TRUE(waitFor([&] { return !pictureBox().isEmpty(); }, 5000));
+    const QRect box = pictureBox();
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    ASSERT_EQ(surface->size(), screen);
+    EXPECT_NEAR(double(box.width()) / box.height() / (9.0 / 16.0), 1.0, 0.05) << box.width() << " x " << box.height();
+    EXPECT_GE(box.height(), screen.height() - 2);
+    EXPECT_LE(std::abs(box.center().x() - screen.width() / 2), 2);
+    window.close();
 }
 
 TEST_F(VideoTestWindow, TheCursor16PixelsAwayEndsTheTest)

@@ -11,6 +11,7 @@
 #include "scene3d/ProjectRunSettings.h"
 #include "scene3d/TexturePreparation.h"
 #include "support/TempDir.h"
+#include "support/ToolMedia.h"
 
 namespace {
 
@@ -94,6 +95,31 @@ TEST_F(TexturePreparation, EveryPictureIsStretchedOverTheWhole512Square)
         EXPECT_TRUE(near(result.pixel(second), Qt::blue)) << n;
         EXPECT_TRUE(near(result.pixel(5, 5), Qt::red)) << n;
         EXPECT_TRUE(near(result.pixel(506, 506), Qt::blue)) << n;
+    }
+}
+
+TEST_F(TexturePreparation, PhonePicturesBecomeTexturesTheirWayUp)
+{
+    QImage halves(64, 32, QImage::Format_RGB32);
+    halves.fill(Qt::red);
+    QPainter(&halves).fillRect(32, 0, 32, 32, Qt::blue);
+    // name, EXIF orientation the camera recorded (0: none), colour at the texture's top middle
+    const struct { const char* name; int orientation; QColor top; } cases[] = {
+        {"photo.heic", 0, Qt::red}, {"photo.avif", 0, Qt::red}, {"photo.webp", 0, Qt::red}, {"upright.heic", 6, Qt::red},
+    };
+    QImage canvas = textures::freshCanvas();
+    int n = 0;
+    for (const auto& c : cases) {
+        ++n;
+        const QString source = toolmedia::pictureFile(dir.path(), QString::fromUtf8(c.name), halves, c.orientation);
+        ASSERT_FALSE(source.isEmpty()) << c.name;
+        ASSERT_EQ(textures::prepareEntry(canvas, source, 0, texture(n)), QString()) << c.name;
+        const QImage result(texture(n));
+        ASSERT_EQ(result.size(), QSize(512, 512)) << c.name;
+        // Unturned, red is left and blue right; turned a quarter, red is on top.
+        const bool turned = c.orientation == 6;
+        EXPECT_TRUE(near(result.pixel(turned ? 256 : 100, turned ? 100 : 256), Qt::red)) << c.name;
+        EXPECT_TRUE(near(result.pixel(turned ? 256 : 412, turned ? 412 : 256), Qt::blue)) << c.name;
     }
 }
 

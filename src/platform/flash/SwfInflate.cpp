@@ -22,6 +22,15 @@ qsizetype nextCapacity(qsizetype used, qsizetype limit)
     return std::min(limit, used + kOutputStep);
 }
 
+// The decoder allocates the dictionary the file states, up to 4 GB. Nothing past the
+// limit is ever written, so no match can reach further back than the limit.
+void clampDictionary(lzma_filter& filter, qsizetype limit)
+{
+    auto* options = static_cast<lzma_options_lzma*>(filter.options);
+    const auto needed = static_cast<uint32_t>(std::clamp<qsizetype>(limit, LZMA_DICT_SIZE_MIN, UINT32_MAX));
+    options->dict_size = std::min(options->dict_size, needed);
+}
+
 } // namespace
 
 SwfInflated inflateZlibBody(QByteArrayView compressed, qsizetype limit)
@@ -71,6 +80,7 @@ SwfInflated inflateLzmaBody(QByteArrayView compressed, qsizetype limit)
         result.error = QStringLiteral("bad LZMA properties");
         return result;
     }
+    clampDictionary(filters[0], limit);
     lzma_stream stream = LZMA_STREAM_INIT;
     if (lzma_raw_decoder(&stream, filters) != LZMA_OK) {
         free(filters[0].options); // allocated by liblzma with malloc

@@ -15,6 +15,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/media/MpegAudioDuration.h"
+#include "platform/media/VideoShapeProbe.h"
 #include "platform/media/VideoSurface.h"
 
 namespace {
@@ -59,6 +60,7 @@ void MediaPlayer::open(const QString& path)
         ended_ = true;
         lengthSeenAtEnd_ = std::max(lengthSeenAtEnd_, player_->position());
     });
+    shape_ = player_->hasVideo() ? media::probeVideoShape(path) : media::VideoShape{};
     showSurface(player_->hasVideo());
 }
 
@@ -91,6 +93,7 @@ void MediaPlayer::showSurface(bool shown)
     if (!surface_)
         return;
     surface_->clear();
+    surface_->setShape(shape_);
     surface_->setVisible(shown);
     if (shown)
         surface_->raise();

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "platform/media/MusicPlayerPort.h"
+#include "platform/media/VideoShape.h"
 #include "platform/media/VideoSurface.h"
 
 class QAudioOutput;
@@ -63,9 +64,10 @@ public:
     // shown while a medium with a picture is open.
     void setDisplay(QWidget* panel);
     QWidget* display() const { return display_; }
-    // Where in the panel, in its coordinates: the video is stretched over
-    // it. An empty rectangle (the start): the whole panel, the video's
-    // proportions kept. Kept from file to file.
+    // Where in the panel, in its coordinates: the video keeps its display
+    // shape inside it (sample aspect ratio and rotation applied), centred,
+    // black around. An empty rectangle (the start): the whole panel. Kept
+    // from file to file.
     void setDisplayRect(const QRect& rect);
     QRect displayRect() const { return displayRect_; }
 
@@ -97,4 +99,5 @@ private:
     QPointer<QWidget> display_;
     QPointer<VideoSurface> surface_;
     QRect displayRect_;
+    media::VideoShape shape_; // of the file open
 };

@@ -25,6 +25,12 @@ void VideoSurface::setDisplayRect(const QRect& rect)
     update();
 }
 
+void VideoSurface::setShape(const media::VideoShape& shape)
+{
+    shape_ = shape;
+    update();
+}
+
 void VideoSurface::present(const QVideoFrame& frame)
 {
     pending_ = frame;
@@ -56,14 +62,16 @@ bool VideoSurface::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// Where the picture goes inside the surface: all of it with a display
-// rectangle, else the largest centred area of the video's proportions.
+// Where the picture goes inside the surface: the largest centred area of
+// the video's display shape.
 QRect VideoSurface::pictureRect() const
 {
-    if (!displayRect_.isEmpty() || picture_.isNull())
+    if (picture_.isNull())
         return rect();
-    const QSize fitted = picture_.size().scaled(size(), Qt::KeepAspectRatio);
-    return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    media::VideoShape shown = shape_;
+    if (shown.frameSize.isEmpty())
+        shown.frameSize = picture_.size();
+    return media::fittedRect(shown.displaySize(), rect());
 }
 
 bool VideoSurface::convertPendingFrame()
@@ -92,6 +100,12 @@ void VideoSurface::paintEvent(QPaintEvent* event)
     if (picture_.isNull())
         return;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (shape_.rotation != 0) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setTransform(media::frameToTarget(picture_.size(), shape_.rotation, target));
+        painter.drawImage(0, 0, picture_);
+        return;
+    }
     if (target.size() == picture_.size()) {
         painter.drawImage(target.topLeft(), picture_);
         return;

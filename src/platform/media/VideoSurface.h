@@ -5,19 +5,24 @@
 #include <QVideoFrame>
 #include <QWidget>
 
+#include "platform/media/VideoShape.h"
+
 // The picture of a playing video: a child of the panel the video is shown
-// in, covering the display rectangle, black until the first frame comes.
-// With a display rectangle the video is stretched over it; without one the
-// surface covers the whole panel and the video keeps its proportions inside
-// it, centred, with black around.
+// in, covering the display rectangle (without one, the whole panel), black
+// until the first frame comes. The video keeps its display shape inside it
+// (sample aspect ratio and rotation applied), centred, with black around.
 class VideoSurface : public QWidget {
     Q_OBJECT
 public:
     explicit VideoSurface(QWidget* panel);
 
-    // An empty rectangle: the whole panel, proportions kept.
+    // An empty rectangle: the whole panel.
     void setDisplayRect(const QRect& rect);
     QRect displayRect() const { return displayRect_; }
+
+    // The shape of the video now open; frames are shown at it. Without a
+    // known frame size the frames' own shape counts.
+    void setShape(const media::VideoShape& shape);
 
     // Takes the frame to show next; a frame that is replaced before it was
     // painted is never shown.
@@ -38,6 +43,7 @@ private:
     bool convertPendingFrame();
 
     QRect displayRect_;
+    media::VideoShape shape_;
     QVideoFrame pending_;
     bool hasPending_ = false;
     QImage picture_;

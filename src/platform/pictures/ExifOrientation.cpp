@@ -119,6 +119,8 @@ int jpegExifOrientation(const QByteArray& jpeg)
     return 0;
 }
 
+int tiffExifOrientation(QByteArrayView tiff) { return orientationInTiff(tiff.data(), tiff.size()); }
+
 QImage applyExifOrientation(const QImage& image, int orientation)
 {
     if (orientation < 2 || orientation > 8)

@@ -1,6 +1,7 @@
 #include "platform/pictures/PictureFormats.h"
 
 #include "platform/pictures/DcxDecoder.h"
+#include "platform/pictures/HeifDecoder.h"
 #include "platform/pictures/PcxDecoder.h"
 #include "platform/pictures/QtImageDecoder.h"
 #include "platform/pictures/TgaDecoder.h"
@@ -43,6 +44,10 @@ const std::vector<FormatEntry>& formatEntries()
         {{QStringLiteral("Windows icon"), {QStringLiteral("ico")}}, qtDecoder("ico", "Windows icon")},
         {{QStringLiteral("Windows meta file"), {QStringLiteral("wmf")}}, {}},
         {{QStringLiteral("Enhanced meta file"), {QStringLiteral("emf")}}, {}},
+        // The formats of today's phones and web pages.
+        {{QStringLiteral("HEIF image"), {QStringLiteral("heic"), QStringLiteral("heif")}}, ownDecoder(decodeHeif)},
+        {{QStringLiteral("AVIF image"), {QStringLiteral("avif")}}, ownDecoder(decodeHeif)},
+        {{QStringLiteral("WebP image"), {QStringLiteral("webp")}}, qtDecoder("webp", "WebP")},
     };
     return entries;
 }

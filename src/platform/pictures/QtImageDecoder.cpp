@@ -1,6 +1,7 @@
 #include "platform/pictures/QtImageDecoder.h"
 
 #include "platform/pictures/ExifOrientation.h"
+#include "platform/pictures/JpegDcPicture.h"
 #include "platform/pictures/PictureLimits.h"
 #include "platform/pictures/PictureScaling.h"
 
@@ -115,6 +116,34 @@ bool prepareReader(QImageReader& reader, const QString& name, QSize target, int 
     return error->isEmpty();
 }
 
+// libjpeg holds every coefficient of a progressive picture while decoding it,
+// at any scale. Beyond this much, the picture is read from its DC scans alone,
+// at an eighth of its size.
+constexpr qint64 kMaxProgressiveCoefficientBytes = 256LL * 1024 * 1024;
+
+bool needsDcDecoding(const QByteArray& jpeg)
+{
+    const auto frame = readJpegFrame(jpeg);
+    return frame && frame->progressive && frame->coefficientBytes > kMaxProgressiveCoefficientBytes;
+}
+
+QImage decodeLargeProgressiveJpeg(const QByteArray& jpeg, QString* error)
+{
+    const JpegFrame frame = *readJpegFrame(jpeg);
+    QString why;
+    const QImage eighth = decodeJpegDcPicture(jpeg, &why);
+    if (eighth.isNull()) {
+        *error = QStringLiteral("the progressive JPEG picture of %1 x %2 pixels would need %3 MB to decode whole, "
+                                "and its first scan cannot be read: %4")
+                     .arg(frame.width)
+                     .arg(frame.height)
+                     .arg(frame.coefficientBytes / (1024 * 1024))
+                     .arg(why);
+        return {};
+    }
+    return applyExifOrientation(eighth, jpegExifOrientation(jpeg));
+}
+
 } // namespace
 
 QImage decodeWithQt(const QByteArray& bytes, const char* qtFormat, const QString& name, QSize targetSize,
@@ -124,6 +153,8 @@ QImage decodeWithQt(const QByteArray& bytes, const char* qtFormat, const QString
         *error = QStringLiteral("no %1 reader is installed (Qt image format \"%2\" missing)").arg(name, qtFormat);
         return {};
     }
+    if (qstrcmp(qtFormat, "jpeg") == 0 && needsDcDecoding(bytes))
+        return decodeLargeProgressiveJpeg(bytes, error);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

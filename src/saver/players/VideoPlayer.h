@@ -17,7 +17,8 @@ public:
     // How often tick() looks whether the video has ended.
     static constexpr int TickMs = 20;
 
-    // `displayRect`: where in the panel the video is drawn, stretched over it.
+    // `displayRect`: where in the panel the video is drawn, at its display
+    // shape, centred, black around.
     VideoPlayer(QWidget& panel, const QRect& displayRect);
     ~VideoPlayer() override;
 

@@ -2,10 +2,12 @@
 
 #include "platform/flash/SwfHeader.h"
 #include "platform/flash/SwfInflate.h"
+#include "platform/flash/SwfPlayOnce.h"
 
 #include <QtEndian>
 
 #include "TestSwf.h"
+#include "support/MemoryBound.h"
 
 using platform::SwfCompression;
 using platform::SwfHeaderRead;
@@ -142,6 +144,26 @@ TEST(SwfInflate, EndsWithTheStreamAndKeepsWhatCameBeforeDamage)
     EXPECT_FALSE(cut.streamEnded);
     EXPECT_LT(cut.bytes.size(), kPlain.size() - 8);
     EXPECT_EQ(cut.bytes, kPlain.mid(8, cut.bytes.size()));
+}
+
+// A small compressed movie whose LZMA properties state a dictionary of almost 4 GB.
+QByteArray withHugeLzmaDictionary()
+{
+    QByteArray file = testswf::lzmaCompressed(testswf::plain(threeFrames()));
+    qToLittleEndian<quint32>(4227202016u, file.data() + 8 + 4 + 1);
+    return file;
+}
+
+TEST(SwfInflate, AStatedHugeDictionaryCostsNoMoreThanTheOutput)
+{
+    const QByteArray file = withHugeLzmaDictionary();
+    ASSERT_LT(file.size(), 200);
+    constexpr qint64 kFewMegabytes = 8 * 1024 * 1024;
+    EXPECT_TRUE(runWithinMemory(kFewMegabytes, [&] { return readSwfHeader(file).header.has_value(); }).succeeded);
+    EXPECT_TRUE(runWithinMemory(kFewMegabytes, [&] {
+        const auto movie = platform::playOnceMovie(file, 1 << 20);
+        return movie && readSwfHeader(*movie).header.has_value();
+    }).succeeded);
 }
 
 TEST(SwfHeader, ReadsTheFileItsPathNames)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -17,6 +20,7 @@
 #include "project/VideoProbe.h"
 #include "support/EventWait.h"
 #include "support/TempDir.h"
+#include "support/ToolMedia.h"
 
 namespace {
 
@@ -153,6 +157,7 @@ TEST_F(VideoPlayerTest, EachContainerPlaysWithItsLengthAndItsColours)
     }
 }
 
+// A 4:3 video in the preview's 154 x 113: 150 x 113 from x 2, black beside it.
 TEST_F(VideoPlayerTest, TheDisplayRectangleHoldsTheWholeVideo)
 {
     player.openVideo(video("preview.avi", {kRed}, 3000));
@@ -163,7 +168,8 @@ TEST_F(VideoPlayerTest, TheDisplayRectangleHoldsTheWholeVideo)
         QPoint at;
         Seen expected;
     } points[] = {
-        {{0, 0}, Seen::Red},       {{153, 112}, Seen::Red},   {{153, 0}, Seen::Red},
+        {{3, 0}, Seen::Red},       {{150, 112}, Seen::Red},   {{150, 0}, Seen::Red},
+        {{0, 56}, Seen::Black},    {{153, 56}, Seen::Black},
         {{155, 56}, Seen::Green},  {{77, 114}, Seen::Green},  {{300, 200}, Seen::Green},
     };
     for (const auto& point : points)
@@ -183,6 +189,140 @@ TEST_F(VideoPlayerTest, WithoutARectangleTheVideoKeepsItsProportions)
     EXPECT_STREQ(nameOf(shownAt(*panel, {395, 205})), "red");
     EXPECT_STREQ(nameOf(shownAt(*panel, {200, 40})), "black");
     EXPECT_STREQ(nameOf(shownAt(*panel, {200, 260})), "black");
+}
+
+// The box around what is not black in `area` of the panel, read back from the screen.
+QRect pictureBox(const QWidget& panel, const QRect& area)
+{
+    const QPoint global = panel.mapToGlobal(area.topLeft());
+    const QImage shown = panel.screen()->grabWindow(0, global.x(), global.y(), area.width(), area.height()).toImage();
+    QRect box;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (classify(shown.pixel(x, y)) != Seen::Black)
+                box |= QRect(x, y, 1, 1);
+    return box.translated(area.topLeft());
+}
+
+// Videos as ffmpeg and GStreamer write them keep their display shape inside
+// the display rectangle (the saver's whole screen, the preview's 154 x 113),
+// centred with black around: the sample aspect ratio and the rotation the
+// container records count.
+TEST_F(VideoPlayerTest, EachVideoKeepsItsDisplayShapeInsideTheRectangle)
+{
+    const QString redOverBlue = QStringLiteral("color=red:s=%1:d=4,drawbox=y=ih/2:h=ih/2:color=blue:t=fill");
+    const QStringList h264 = {"-c:v", "libx264", "-pix_fmt", "yuv420p"};
+    const struct {
+        const char* name;
+        QString program;
+        QStringList arguments; // the source and the encoding; the output path follows
+        QStringList turning;   // ffmpeg options of a second, copying run that records a rotation
+        double shownAspect;    // width / height on screen
+        Seen left;             // colour at the picture's left middle (rotated videos)
+    } cases[] = {
+        {"wide.mp4", "ffmpeg", QStringList{"-f", "lavfi", "-i", redOverBlue.arg("320x180")} + h264, {}, 16.0 / 9, Seen::Other},
+        {"old.mp4", "ffmpeg", QStringList{"-f", "lavfi", "-i", redOverBlue.arg("320x240")} + h264, {}, 4.0 / 3, Seen::Other},
+        {"dvd.mpg", "ffmpeg", {"-f", "lavfi", "-i", redOverBlue.arg("720x576"), "-c:v", "mpeg2video", "-aspect", "16:9", "-f", "dvd"}, {}, 16.0 / 9, Seen::Other},
+        {"anamorphic.mp4", "gst-launch-1.0", {"-q", "videotestsrc", "pattern=red", "num-buffers=100", "!",
+                                              "video/x-raw,width=720,height=576,pixel-aspect-ratio=64/45", "!",
+                                              "x264enc", "speed-preset=ultrafast", "!", "mp4mux", "!", "filesink"}, {}, 16.0 / 9, Seen::Other},
+        // ffmpeg's "rotate" counts anticlockwise: 90 shows the top at the left.
+        {"portrait.mp4", "ffmpeg", QStringList{"-f", "lavfi", "-i", redOverBlue.arg("320x180")} + h264, {"-metadata:s:v:0", "rotate=90"}, 9.0 / 16, Seen::Red},
+        {"phone.mp4", "ffmpeg", QStringList{"-f", "lavfi", "-i", redOverBlue.arg("320x180")} + h264, {"-metadata:s:v:0", "rotate=270"}, 9.0 / 16, Seen::Blue},
+        {"upside.mp4", "ffmpeg", QStringList{"-f", "lavfi", "-i", redOverBlue.arg("320x180")} + h264, {"-metadata:s:v:0", "rotate=180"}, 16.0 / 9, Seen::Other},
+    };
+    const QRect screen(0, 0, 400, 320); // 5:4
+    const QRect preview(0, 0, 154, 113);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QString::fromUtf8(c.name));
+        const QString made = c.turning.isEmpty() ? path : path + QStringLiteral(".unturned.mp4");
+        QStringList arguments = c.arguments;
+        if (c.program == QLatin1String("ffmpeg"))
+            arguments = QStringList{"-loglevel", "error", "-y"} + arguments + QStringList{made};
+        else
+            arguments << "location=" + made;
+        ASSERT_TRUE(toolmedia::run(c.program, arguments));
+        if (!c.turning.isEmpty())
+            ASSERT_TRUE(toolmedia::run("ffmpeg", QStringList{"-loglevel", "error", "-y", "-i", made, "-c", "copy"} + c.turning
+                                                     + QStringList{path}));
+        panel->setGeometry(QRect(panel->pos(), screen.size()));
+        for (const QRect& area : {screen, preview}) {
+            player.openVideo(path);
+            player.setDisplayRect(area);
+            player.play();
+            const QPoint inside = area.center() + QPoint(area.width() / 8, area.height() / 8);
+            ASSERT_TRUE(waitFor([&] {
+                const Seen seen = shownAt(*panel, inside);
+                return seen == Seen::Red || seen == Seen::Blue;
+            }, 3000));
+            runEventsFor(200);
+            const QRect box = pictureBox(*panel, area);
+            const double aspect = double(box.width()) / box.height();
+            EXPECT_NEAR(aspect / c.shownAspect, 1.0, 0.05) << box.width() << " x " << box.height();
+            EXPECT_TRUE(box.width() >= area.width() - 2 || box.height() >= area.height() - 2) << "fills one side";
+            EXPECT_LE(std::abs(box.center().x() - area.center().x()), 2) << "centred";
+            EXPECT_LE(std::abs(box.center().y() - area.center().y()), 2) << "centred";
+            if (c.left != Seen::Other)
+                EXPECT_STREQ(nameOf(shownAt(*panel, {box.left() + 3, box.center().y()})), nameOf(c.left));
+            player.close();
+        }
+    }
+}
+
+// What cameras, phones and encoders write beyond 8-bit 4:2:0: each moves from
+// its red second to its blue one.
+TEST_F(VideoPlayerTest, TenBitAndFullChromaVideosPlayAndMove)
+{
+    const QString redThenBlue = QStringLiteral("color=red:s=320x240:d=1.5[a];color=blue:s=320x240:d=1.5[b];[a][b]concat=n=2");
+    const QStringList quietX265 = {"-x265-params", "log-level=error"};
+    const struct {
+        const char* name;
+        QStringList encoding;
+    } cases[] = {
+        {"hevc-main10.mp4", QStringList{"-c:v", "libx265", "-pix_fmt", "yuv420p10le"} + quietX265},
+        {"hevc-444-10.mkv", QStringList{"-c:v", "libx265", "-pix_fmt", "yuv444p10le"} + quietX265},
+        {"h264-high10.mp4", {"-c:v", "libx264", "-pix_fmt", "yuv420p10le"}},
+        {"h264-422-10.mkv", {"-c:v", "libx264", "-pix_fmt", "yuv422p10le"}},
+        {"h264-444.mkv", {"-c:v", "libx264", "-pix_fmt", "yuv444p"}},
+        {"vp9-profile2.webm", {"-c:v", "libvpx-vp9", "-pix_fmt", "yuv420p10le", "-deadline", "realtime", "-cpu-used", "8"}},
+        {"av1-10.mkv", {"-c:v", "libaom-av1", "-pix_fmt", "yuv420p10le", "-cpu-used", "8", "-usage", "realtime"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QString::fromUtf8(c.name));
+        ASSERT_TRUE(toolmedia::run("ffmpeg", QStringList{"-loglevel", "error", "-y", "-filter_complex", redThenBlue} + c.encoding
+                                                 + QStringList{path}));
+        player.openVideo(path);
+        player.play();
+        EXPECT_TRUE(comesTo(Seen::Red, {200, 150}, 5000));
+        EXPECT_TRUE(comesTo(Seen::Blue, {200, 150}, 5000));
+        EXPECT_GT(player.framesShown(), 10);
+        player.close();
+    }
+}
+
+// The first start on a fresh machine: GStreamer rebuilds its plugin registry
+// before anything plays, and no cache (Mesa's compiled shaders among them)
+// holds anything yet. Here a registry and a cache folder of its own, empty.
+TEST_F(VideoPlayerTest, TenBitVideosPlayOnTheFirstStartAfterThePluginsChanged)
+{
+    if (qEnvironmentVariableIsSet("LUMARQ_FIRST_START_CHILD"))
+        GTEST_SKIP() << "runs in the child it starts";
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("GST_REGISTRY", dir.file("fresh-registry.bin"));
+    environment.insert("XDG_CACHE_HOME", dir.file("fresh-cache"));
+    environment.insert("LUMARQ_FIRST_START_CHILD", "1");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=VideoPlayerTest.TenBitAndFullChromaVideosPlayAndMove"});
+    ASSERT_TRUE(child.waitForFinished(240000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.file("fresh-registry.bin")));
 }
 
 // Play at the end of the medium starts it again from its start, whether it

@@ -9,7 +9,7 @@ namespace {
 TEST(PictureFormats, DialogFilterListsAllFirstThenEachFormatInOrder)
 {
     const QStringList expected = {
-        "All (*.tif *.tiff *.jpg *.jpeg *.png *.tga *.afi *.vst *.pcx *.pcc *.dcx *.bmp *.ico *.wmf *.emf)",
+        "All (*.tif *.tiff *.jpg *.jpeg *.png *.tga *.afi *.vst *.pcx *.pcc *.dcx *.bmp *.ico *.wmf *.emf *.heic *.heif *.avif *.webp)",
         "TIFF file (*.tif *.tiff)",
         "JPEG image (*.jpg *.jpeg)",
         "Portable Network Graphic (*.png)",
@@ -21,6 +21,9 @@ TEST(PictureFormats, DialogFilterListsAllFirstThenEachFormatInOrder)
         "Windows icon (*.ico)",
         "Windows meta file (*.wmf)",
         "Enhanced meta file (*.emf)",
+        "HEIF image (*.heic *.heif)",
+        "AVIF image (*.avif)",
+        "WebP image (*.webp)",
     };
     EXPECT_EQ(pictureDialogFilters(), expected);
     EXPECT_EQ(pictureDialogFilter(), expected.join(";;"));
@@ -41,6 +44,10 @@ TEST(PictureFormats, FindsTheFormatByExtensionInAnyCase)
         {"render.AFI", "Truevision Targa"},
         {"render.vst", "Truevision Vista"},
         {"drawing.emf", "Enhanced meta file"},
+        {"/DCIM/IMG_0001.HEIC", "HEIF image"},
+        {"still.heif", "HEIF image"},
+        {"photo.avif", "AVIF image"},
+        {"banner.WebP", "WebP image"},
         {"/photos.jpg/notes.txt", nullptr},
         {"anim.gif", nullptr},
         {"/photos/png", nullptr},

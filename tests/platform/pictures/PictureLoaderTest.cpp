@@ -3,6 +3,7 @@
 #include "platform/pictures/PictureFormats.h"
 #include "platform/pictures/PictureLoader.h"
 #include "support/TempDir.h"
+#include "support/ToolMedia.h"
 
 #include <QDir>
 
@@ -224,6 +225,42 @@ TEST(PictureLoader, AppliesTheExifOrientation)
         const auto at = [&image](QPointF f) { return image.pixel(int(f.x() * image.width()), int(f.y() * image.height())); };
         EXPECT_TRUE(fixtures::colourNear(at(c.redAt), kRed, 64)) << "orientation " << c.orientation;
         EXPECT_TRUE(fixtures::colourNear(at(c.blueAt), kBlue, 64)) << "orientation " << c.orientation;
+    }
+}
+
+// Phone and web formats as heif-enc and ffmpeg write them.
+TEST(PictureLoader, ReadsHeicAvifAndWebpFromTheirUsualWriters)
+{
+    const QImage stored = fixtures::quadrants(64, 48, kQuadrantColours);
+    TempDir dir;
+    for (const char* name : {"photo.heic", "photo.avif", "photo.webp", "PHOTO.HEIF"}) {
+        const QString path = toolmedia::pictureFile(dir.path(), QString::fromUtf8(name), stored);
+        ASSERT_FALSE(path.isEmpty()) << name;
+        const auto loaded = loadPicture(path);
+        ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+        const QImage& image = loaded.image;
+        ASSERT_EQ(image.size(), QSize(64, 48)) << name;
+        EXPECT_TRUE(fixtures::colourNear(image.pixel(16, 12), kRed, 48)) << name;
+        EXPECT_TRUE(fixtures::colourNear(image.pixel(48, 12), kGreen, 48)) << name;
+        EXPECT_TRUE(fixtures::colourNear(image.pixel(16, 36), kBlue, 48)) << name;
+        EXPECT_TRUE(fixtures::colourNear(image.pixel(48, 36), kYellow, 48)) << name;
+        EXPECT_EQ(loadPicture(path, QSize(16, 12)).image.size(), QSize(16, 12)) << name;
+    }
+}
+
+// heif-enc keeps a camera JPEG's EXIF orientation and records no rotation of its own.
+TEST(PictureLoader, AppliesTheOrientationOfAHeifPicture)
+{
+    const QImage stored = fixtures::quadrants(64, 32, {kRed, kBlue, kRed, kBlue});
+    TempDir dir;
+    for (const char* name : {"turned.heic", "turned.avif"}) {
+        const QString path = toolmedia::pictureFile(dir.path(), QString::fromUtf8(name), stored, 6);
+        ASSERT_FALSE(path.isEmpty()) << name;
+        const auto loaded = loadPicture(path);
+        ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+        ASSERT_EQ(loaded.image.size(), QSize(32, 64)) << name;
+        EXPECT_TRUE(fixtures::colourNear(loaded.image.pixel(16, 16), kRed, 64)) << name;
+        EXPECT_TRUE(fixtures::colourNear(loaded.image.pixel(16, 48), kBlue, 64)) << name;
     }
 }
 

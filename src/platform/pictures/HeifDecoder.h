@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QImage>
+#include <QString>
+
+namespace pictures {
+
+// HEIF pictures (.heic, .heif: HEVC inside, as phones write them) and AVIF
+// (AV1 inside), through libheif: the primary picture, with the rotation and
+// mirroring the file records (irot, imir) applied and alpha kept. The size the
+// file declares is checked against the limits of PictureLimits.h before
+// anything is decoded. Returns a null image and the reason in `*error` for a
+// damaged file, a missing decoder or a picture over the limits.
+QImage decodeHeif(QByteArrayView bytes, QString* error);
+
+} // namespace pictures
