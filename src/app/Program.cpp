@@ -7,7 +7,7 @@
 #include "project/MediaFacts.h"
 #include "project/VideoProbe.h"
 #include "saver/TScreenSaver.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "publish/TForm10.h"
 #include "publish/TForm9.h"
 #include "saver/TForm2.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/RunContext.h"
+#include "startup/RunContext.h"
 
 class QWidget;
 class TForm1;

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app/RunMode.h"
+#include "startup/RunMode.h"
 
 class QWidget;
 namespace platform {

@@ -6,7 +6,7 @@
 #include <QFutureWatcher>
 #include <QImage>
 
-#include "app/RunContext.h"
+#include "startup/RunContext.h"
 #include "project/Project.h"
 
 class QLabel;

@@ -6,7 +6,7 @@
 
 #include "support/EventWait.h"
 #include "project/ProjectFile.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "project/SaverDescriptor.h"
 #include "support/EditorFixture.h"
 

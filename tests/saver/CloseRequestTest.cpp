@@ -5,7 +5,7 @@
 #include "platform/password/PasswordCheck.h"
 #include "platform/password/PasswordSetting.h"
 #include "project/ProjectFile.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "saver/TScreenSaver.h"
 #include "project/SaverDescriptor.h"
 #include "support/EditorFixture.h"

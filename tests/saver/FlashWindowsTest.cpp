@@ -27,7 +27,7 @@
 #include "project/MediaFacts.h"
 #include "project/ProjectFile.h"
 #include "project/SaverDescriptor.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "saver/TFormflash.h"
 #include "saver/TScreenSaver.h"
 #include "saver/players/FlashSaverPlayer.h"

@@ -8,7 +8,7 @@
 #include "transitions/TransitionPicture.h"
 #include "platform/media/TestMedia.h"
 #include "project/ProjectFile.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "project/SaverDescriptor.h"
 #include "publish/SaverPackage.h"
 #include "saver/MusicPlaylist.h"

@@ -7,7 +7,7 @@
 
 #include "project/ProjectFile.h"
 #include "project/SaverDescriptor.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "platform/ChildProgram.h"
 #include "saver/players/Scene3DPlayer.h"
 #include "scene3d/EngineLaunch.h"

@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 
 #include "platform/HandlerGuard.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "saver/SettingsBox.h"
 #include "project/SaverDescriptor.h"
 #include "support/EditorFixture.h"

@@ -8,12 +8,12 @@
 #include <QTimer>
 
 #include "editing/Tlistform.h"
-#include "project/editor/ColorComboBox.h"
+#include "editor/ColorComboBox.h"
 #include "platform/HandlerGuard.h"
-#include "project/editor/SpinEdit.h"
+#include "editor/SpinEdit.h"
 #include "transitions/TransitionPicture.h"
 #include "platform/media/MediaPlayer.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "saver/MusicPlaylist.h"
 #include "saver/TForm2.h"
 #include "saver/players/SlideShowPlayer.h"

@@ -15,7 +15,7 @@
 #include "platform/password/PasswordSetting.h"
 #include "project/ProjectFile.h"
 #include "project/SaverDescriptor.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "saver/TScreenSaver.h"
 #include "saver/players/VideoPlayer.h"
 #include "support/EditorFixture.h"

@@ -2,8 +2,8 @@
 
 #include <QDir>
 
-#include "app/RunMode.h"
-#include "app/StartupPaths.h"
+#include "startup/RunMode.h"
+#include "startup/StartupPaths.h"
 
 void EditorFixture::SetUp()
 {

@@ -10,7 +10,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/media/MediaPlayer.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "saver/MusicPlaylist.h"
 #include "saver/OtherScreenShow.h"
 #include "saver/SaverFolder.h"

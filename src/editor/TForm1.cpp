@@ -1,4 +1,4 @@
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,13 +19,13 @@
 #include "editing/Tlistform.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Shell.h"
-#include "project/editor/SpinEdit.h"
+#include "editor/SpinEdit.h"
 #include "transitions/TransitionPicture.h"
 #include "project/ProductLinks.h"
 #include "project/ValueForms.h"
 #include "project/WindowTitle.h"
 #include "project/ColorRule.h"
-#include "project/editor/ColorComboBox.h"
+#include "editor/ColorComboBox.h"
 #include "saver/MusicPlaylist.h"
 #include "saver/TScreenSaver.h"
 #include "saver/players/SaverPlayer.h"

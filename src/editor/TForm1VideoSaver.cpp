@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "platform/HandlerGuard.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "saver/TScreenSaver.h"
 #include "saver/players/SaverPlayer.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/flash/FlashPlayer.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "saver/ExitRules.h"
 #include "saver/players/SaverPlayer.h"
 

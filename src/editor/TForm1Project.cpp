@@ -1,5 +1,5 @@
 // The project commands of the editor window: New, Open, Save and Save as.
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,11 +11,11 @@
 #include <QTimer>
 
 #include "editing/Tlistform.h"
-#include "project/editor/ColorComboBox.h"
+#include "editor/ColorComboBox.h"
 #include "platform/Dialogs.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Tvi.h"
-#include "project/editor/SpinEdit.h"
+#include "editor/SpinEdit.h"
 #include "transitions/TransitionPicture.h"
 #include "project/ColorRule.h"
 #include "project/MediaFacts.h"

@@ -6,7 +6,7 @@
 #include "platform/HandlerGuard.h"
 #include "saver/TScreenSaver.h"
 #include "transitions/TransitionPicture.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "saver/ExitRules.h"
 #include "saver/players/SaverPlayer.h"
 

@@ -1,5 +1,5 @@
 // The editor window's controls, where they sit and the handlers they run. Client area 607 x 409.
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,9 +20,9 @@
 #include <QToolButton>
 
 #include "editing/Tlistform.h"
-#include "project/editor/ColorComboBox.h"
+#include "editor/ColorComboBox.h"
 #include "platform/HandlerGuard.h"
-#include "project/editor/SpinEdit.h"
+#include "editor/SpinEdit.h"
 #include "transitions/TransitionPicture.h"
 #include "platform/Widgets.h"
 #include "platform/media/MediaPlayer.h"

@@ -8,7 +8,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "project/SaverDescriptor.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "saver/SettingsBox.h"
 #include "transitions/TransitionPicture.h"
 

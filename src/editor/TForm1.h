@@ -8,7 +8,7 @@
 
 #include <QWidget>
 
-#include "app/RunContext.h"
+#include "startup/RunContext.h"
 #include "project/Project.h"
 #include "project/SaverDescriptor.h"
 #include "publish/PublishedProject.h"
