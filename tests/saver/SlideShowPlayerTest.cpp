@@ -18,6 +18,7 @@
 #include "saver/TForm2.h"
 #include "saver/players/SlideShowPlayer.h"
 #include "support/EditorFixture.h"
+#include "support/EventWait.h"
 
 namespace {
 
@@ -137,8 +138,8 @@ TEST_F(SlideShowPlayer, ASlideThatCannotBeLoadedIsSkippedAndTheShowGoesOn)
 TEST_F(SlideShowPlayer, TheEditorsSlideTickPlaysNothing)
 {
     const QImage shown = form().im->picture();
-    platform::runHandler("Timer1Timer", [&] { form().Timer1Timer(); });
-    platform::runHandler("Timer1Timer", [&] { form().Timer1Timer(); });
+    form().Timer1->start(1);
+    runEventsFor(50); // the editor's slide timer runs out many times
     EXPECT_EQ(form().im->picture(), shown);
     EXPECT_TRUE(im2().picture().isNull());
 }

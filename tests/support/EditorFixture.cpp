@@ -43,3 +43,7 @@ Program& EditorFixture::start(const QStringList& arguments)
 }
 
 TForm1& EditorFixture::form() { return *program->windows().Form1; }
+
+SaverWindow& EditorFixture::saver() { return *program->windows().saver; }
+
+SettingsBoxWindow& EditorFixture::settingsBox() { return *program->windows().settingsBox; }
