@@ -14,7 +14,7 @@
 #include "project/ColorRule.h"
 #include "project/ValueForms.h"
 #include "project/WindowTitle.h"
-#include "saver/MusicPlaylist.h"
+#include "music/MusicPlaylist.h"
 #include "saver/OtherScreenShow.h"
 #include "saver/SaverProject.h"
 #include "saver/TScreenSaver.h"

@@ -12,7 +12,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/media/MediaPlayer.h"
-#include "saver/MusicPlaylist.h"
+#include "music/MusicPlaylist.h"
 #include "transitions/TransitionPicture.h"
 #include "saver/players/SlideShowPlayer.h"
 #include "saver/ExitRules.h"

@@ -11,7 +11,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/media/MediaPlayer.h"
 #include "saver/ExitRules.h"
-#include "saver/MusicPlaylist.h"
+#include "music/MusicPlaylist.h"
 #include "saver/players/FlashSaverPlayer.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/SystemFolders.h"
 #include "platform/Tvi.h"
 #include "platform/media/MediaPlayer.h"
-#include "saver/MusicPlaylist.h"
+#include "music/MusicPlaylist.h"
 #include "scene3d/EngineFiles.h"
 #include "scene3d/EngineLaunch.h"
 #include "scene3d/ProjectRunSettings.h"

@@ -11,7 +11,7 @@
 #include "saver/SaverWindow.h"
 #include "project/SaverDescriptor.h"
 #include "publish/SaverPackage.h"
-#include "saver/MusicPlaylist.h"
+#include "music/MusicPlaylist.h"
 #include "support/EditorFixture.h"
 
 namespace {

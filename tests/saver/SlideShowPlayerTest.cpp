@@ -14,7 +14,7 @@
 #include "transitions/TransitionPicture.h"
 #include "platform/media/MediaPlayer.h"
 #include "editor/TForm1.h"
-#include "saver/MusicPlaylist.h"
+#include "music/MusicPlaylist.h"
 #include "saver/TForm2.h"
 #include "saver/players/SlideShowPlayer.h"
 #include "support/EditorFixture.h"
