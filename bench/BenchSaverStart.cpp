@@ -1,10 +1,13 @@
 // The program started as a person meets it, each run a process of its own under X:
 //  - a Flash saver in "/s", from its start to the movie's first frame on screen, for a small
 //    movie and a 5 MB one, with the peak memory of the saver and its web engine processes;
+//  - a slide-show saver in "/s", from its start to its first slide on screen (warm: the program
+//    has run once before), with the time to its window and its memory once it shows;
 //  - a slide-show saver in "/s", its peak memory (it must not pay for the web engine);
 //  - the editor, from its start to its window on screen, and its peak memory.
 // The saver is the built program copied beside its folder, as an installed saver lies.
-// Run: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_saver_start
+// Run: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_saver_start [--saver=PROGRAM]
+// (--saver measures another build of the program).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -29,6 +32,8 @@ namespace {
 
 constexpr int kBoundMs = 60000;
 
+QString programUnderTest = QStringLiteral(LUMARQ_EXE);
+
 // An installed saver in a scratch folder: "Show.scr" beside "Show" with its descriptor,
 // project copy and media.
 struct Saver {
@@ -40,7 +45,7 @@ struct Saver {
         const QString folder = dir.filePath(QStringLiteral("Show"));
         QDir().mkpath(folder);
         program = dir.filePath(QStringLiteral("Show.scr"));
-        QFile::copy(QStringLiteral(LUMARQ_EXE), program);
+        QFile::copy(programUnderTest, program);
         writeDescriptor(folder + QStringLiteral("/info2.dat"), SaverDescriptor{kindCode, "", "", "", "Show"});
         WriteProjectFile(folder + QStringLiteral("/info.dat"), project);
         media(folder);
@@ -163,6 +168,69 @@ void flashSaver(benchmark::State& state, qint64 padding)
 void smallMovie(benchmark::State& state) { flashSaver(state, 0); }
 void fiveMegabyteMovie(benchmark::State& state) { flashSaver(state, 5 * 1024 * 1024); }
 
+bool viewableWindowOf(const X11Probe& x11, qint64 pid)
+{
+    for (const X11Probe::TopLevel& w : x11.topLevelsOf(pid))
+        if (w.viewable)
+            return true;
+    return false;
+}
+
+// Two red slides and no transition time: the first tick puts red on the whole screen at once.
+void slideShowFirstFrame(benchmark::State& state)
+{
+    X11Probe x11;
+    Saver saver("1", [] {
+        Project p;
+        p.Slides = {QStringLiteral("a.png"), QStringLiteral("b.png")};
+        p.EffectDuration = QStringLiteral("0");
+        return p;
+    }(), [](const QString& folder) {
+        QImage picture(1920, 1080, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        picture.save(folder + QStringLiteral("/a.png"));
+        picture.save(folder + QStringLiteral("/b.png"));
+    });
+    const QPoint middle(x11.screenSize().width() / 2, x11.screenSize().height() / 2);
+    const auto redInTheMiddle = [&] {
+        const auto c = x11.colours(x11.root(), {middle});
+        return c && !c->isEmpty() && isRed(c->first());
+    };
+    const auto run = [&](double* windowMs, double* rss, double* pss) {
+        QProcess process;
+        QElapsedTimer clock;
+        clock.start();
+        process.start(saver.program, {QStringLiteral("/s")});
+        const bool windowShown = waitUntil([&] { return viewableWindowOf(x11, process.processId()); });
+        *windowMs = clock.elapsed();
+        const bool slideShown = windowShown && waitUntil(redInTheMiddle);
+        const double frameMs = clock.elapsed();
+        QThread::msleep(300);
+        *rss = statusMegabytes(process.processId(), "VmRSS:");
+        *pss = treePss(process.processId());
+        process.terminate();
+        process.waitForFinished(10000);
+        waitUntil([&] { return !redInTheMiddle(); });
+        return slideShown ? frameMs : -1.0;
+    };
+    double windowMs = 0, rss = 0, pss = 0, windowTotal = 0, rssMax = 0, pssMax = 0;
+    run(&windowMs, &rss, &pss); // warms the caches
+    for (auto _ : state) {
+        const double frameMs = run(&windowMs, &rss, &pss);
+        if (frameMs < 0) {
+            state.SkipWithError("the first slide never showed");
+            break;
+        }
+        state.SetIterationTime(frameMs / 1000.0);
+        windowTotal += windowMs;
+        rssMax = std::max(rssMax, rss);
+        pssMax = std::max(pssMax, pss);
+    }
+    state.counters["window_ms"] = windowTotal / std::max<double>(1, double(state.iterations()));
+    state.counters["shown_RSS_MB"] = rssMax;
+    state.counters["shown_PSS_MB"] = pssMax;
+}
+
 void slideShowSaver(benchmark::State& state)
 {
     Saver saver("1", [] {
@@ -203,12 +271,9 @@ void editorStart(benchmark::State& state)
         QProcess process;
         QElapsedTimer clock;
         clock.start();
-        process.start(QStringLiteral(LUMARQ_EXE), {});
+        process.start(programUnderTest, {});
         const bool shown = waitUntil([&] {
-            for (const X11Probe::TopLevel& w : x11.topLevelsOf(process.processId()))
-                if (w.viewable)
-                    return true;
-            return false;
+            return viewableWindowOf(x11, process.processId());
         });
         state.SetIterationTime(clock.elapsed() / 1000.0);
         if (!shown)
@@ -225,6 +290,7 @@ void editorStart(benchmark::State& state)
 
 BENCHMARK(smallMovie)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(fiveMegabyteMovie)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(slideShowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(slideShowSaver)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(editorStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -233,6 +299,11 @@ BENCHMARK(editorStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv); // the X11 probe needs none, the pictures and movies need Gui
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument.startsWith("--saver="))
+            programUnderTest = QString::fromLocal8Bit(argument.mid(8));
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,8 +6,10 @@
 #include "platform/flash/FlashProbe.h"
 #include "project/MediaFacts.h"
 #include "project/VideoProbe.h"
+#include "saver/SaverWindow.h"
+#include "saver/SettingsBoxWindow.h"
 #include "saver/TScreenSaver.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "publish/TForm10.h"
 #include "publish/TForm9.h"
 #include "saver/TForm2.h"
@@ -29,6 +31,9 @@ struct Program::Owned {
     std::unique_ptr<Tvideoform> videoform;
     std::unique_ptr<TResForm> ResForm;
     std::unique_ptr<TScEdit> ScEdit;
+    std::unique_ptr<SaverWindow> saver;
+    std::unique_ptr<SettingsBoxWindow> settingsBox;
+    std::unique_ptr<TScreenSaver> passwordChange; // "a": the component alone, without a window
 };
 
 namespace {
@@ -51,19 +56,37 @@ void installMediaProbes()
 Program::Program(RunContext context) : context_(std::move(context)), owned_(std::make_unique<Owned>())
 {
     platform::registerPictureDecoders(); // before any window loads a picture
+    Owned& o = *owned_;
+    ProgramWindows& w = windows_;
+    switch (context_.launch.mode) {
+    case RunMode::Editor:
+        createEditorWindows();
+        break;
+    case RunMode::FullScreen:
+    case RunMode::Preview:
+        keep(o.saver, new SaverWindow(context_), w.saver);
+        break;
+    case RunMode::SettingsBox:
+        keep(o.settingsBox, new SettingsBoxWindow(context_), w.settingsBox);
+        break;
+    case RunMode::ChangePassword:
+        o.passwordChange = std::make_unique<TScreenSaver>(nullptr);
+        break;
+    }
+}
+
+void Program::createEditorWindows()
+{
     installMediaProbes(); // before a project's memos are built
     Owned& o = *owned_;
     ProgramWindows& w = windows_;
-    keep(o.Form1, new TForm1(context_), w.Form1);
-    prepareMainWindow();
+    keep(o.Form1, new TForm1(context_.paths, context_.editorStartedPlainly()), w.Form1);
     keep(o.listform, new Tlistform(), w.listform);
     w.Form1->attachEffectList(w.listform);
     keep(o.Form2, new TForm2(), w.Form2);
     keep(o.Form9, new TForm9(context_, *w.Form1), w.Form9);
     keep(o.vi, new Tvi(), w.vi);
     keep(o.Form10, new TForm10(context_), w.Form10);
-    if (context_.launch.saverWindow()) // the saver's project copy, once the effect list exists
-        w.Form1->loadSaverProject();
     keep(o.Formflash, new TFormflash(), w.Formflash);
     keep(o.videoform, new Tvideoform(), w.videoform);
     keep(o.ResForm, new TResForm(context_), w.ResForm);
@@ -92,40 +115,35 @@ void Program::connectWindows()
 
 Program::~Program() = default; // Owned ends its windows in the reverse order of creation
 
-void Program::prepareMainWindow()
-{
-    TForm1* main = windows_.Form1;
-    switch (context_.launch.mode) {
-    case RunMode::Editor:
-        return;
-    case RunMode::SettingsBox:
-        main->prepareSettingsBox();
-        return;
-    case RunMode::FullScreen:
-    case RunMode::Preview:
-        main->prepareSaverWindow();
-        return;
-    case RunMode::ChangePassword:
-        main->hideEditorLayout();
-        return;
-    }
-}
-
 void Program::start()
 {
-    TForm1* main = windows_.Form1;
-    if (context_.launch.mode == RunMode::Editor) {
+    switch (context_.launch.mode) {
+    case RunMode::Editor: {
+        TForm1* main = windows_.Form1;
         main->centreOnScreen();
         if (!context_.launch.projectToOpen.isEmpty())
             platform::runHandler("openProject", [&] { main->openProject(context_.launch.projectToOpen); });
         main->show();
         return;
     }
-    if (context_.launch.mode == RunMode::SettingsBox) {
-        main->show();
+    case RunMode::SettingsBox:
+        windows_.settingsBox->show();
+        return;
+    case RunMode::FullScreen:
+    case RunMode::Preview:
+        windows_.saver->start();
+        return;
+    case RunMode::ChangePassword:
+        owned_->passwordChange->dispatch(context_.launch);
         return;
     }
-    main->ScreenSaver1->dispatch(context_.launch);
 }
 
-QWidget* Program::mainWindow() const { return windows_.Form1; }
+QWidget* Program::mainWindow() const
+{
+    if (windows_.Form1)
+        return windows_.Form1;
+    if (windows_.saver)
+        return windows_.saver;
+    return windows_.settingsBox;
+}

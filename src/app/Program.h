@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/RunContext.h"
+#include "startup/RunContext.h"
 
 class QWidget;
 class TForm1;
@@ -15,8 +15,13 @@ class TFormflash;
 class Tvideoform;
 class TResForm;
 class TScEdit;
+class SaverWindow;
+class SettingsBoxWindow;
+class TScreenSaver;
 
-// The program's windows, created once in this order at start and alive until it ends.
+// The program's windows, created once at start and alive until it ends. The editor creates
+// its ten in this order; a saver mode creates only the one window it shows (none for a password
+// change); the others stay null.
 struct ProgramWindows {
     TForm1* Form1 = nullptr;
     Tlistform* listform = nullptr;
@@ -28,11 +33,12 @@ struct ProgramWindows {
     Tvideoform* videoform = nullptr;
     TResForm* ResForm = nullptr;
     TScEdit* ScEdit = nullptr;
+    SaverWindow* saver = nullptr;             // "s", "p" and the managers' modes
+    SettingsBoxWindow* settingsBox = nullptr; // "c"
 };
 
-// The running program: its windows, created at start in a fixed order and
-// alive until it ends, and the run mode they were prepared for. It alone
-// knows every window and wires them together.
+// The running program: the windows its run mode needs, created at start and alive until it
+// ends. It alone knows every window and wires them together.
 class Program {
 public:
     explicit Program(RunContext context);
@@ -40,13 +46,13 @@ public:
 
     const RunContext& context() const { return context_; }
     const ProgramWindows& windows() const { return windows_; }
-    QWidget* mainWindow() const;
+    QWidget* mainWindow() const; // none for a password change
 
     // Shows the main window as the run mode wants it.
     void start();
 
 private:
-    void prepareMainWindow();
+    void createEditorWindows();
     void connectWindows();
 
     RunContext context_;

@@ -44,14 +44,15 @@ int main(int argc, char** argv)
 
     Program program(context);
     QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &application, [&] {
-        program.mainWindow()->close();
+        if (QWidget* main = program.mainWindow())
+            main->close();
         QApplication::quit();
     });
     program.start();
 
     // For documentation: LUMARQ_SCREENSHOT=file.png saves the main window as a picture and ends.
     const QString screenshot = qEnvironmentVariable("LUMARQ_SCREENSHOT");
-    if (!screenshot.isEmpty()) {
+    if (!screenshot.isEmpty() && program.mainWindow()) {
         QTimer::singleShot(300, &application, [&] {
             const bool saved = program.mainWindow()->grab().save(screenshot);
             QApplication::exit(saved ? 0 : 1);

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "platform/flash/FlashFacts.h"
+
 // The read-only memo of the Flash and video pages: the medium's path on the
 // first line, then facts about the file. Only the first line is project data.
 namespace mediafacts {
@@ -13,10 +15,7 @@ namespace mediafacts {
 qint64 kilobytes(qint64 bytes);
 
 // The facts a player reports after opening a medium.
-struct FlashFacts {
-    int totalFrames = 0;
-    int flashVersion = 0;
-};
+using FlashFacts = platform::FlashFacts;
 struct VideoFacts {
     qint64 length = 0; // the player's length; the frame step count is length / 10
 };

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/RunContext.h"
+#include "startup/RunContext.h"
 #include "publish/SaverPackage.h"
 
 class PublishedProject;

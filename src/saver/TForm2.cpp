@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,7 +11,8 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/media/MediaPlayer.h"
-#include "saver/MusicPlaylist.h"
+#include "music/MusicPlaylist.h"
+#include "music/TestWindowRun.h"
 #include "transitions/TransitionPicture.h"
 #include "saver/players/SlideShowPlayer.h"
 #include "saver/ExitRules.h"
@@ -33,10 +33,9 @@ TForm2::TForm2() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::W
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(10);
-    mp = new MediaPlayer(this);
-    mp->setObjectName("mp");
-    music_ = std::make_unique<MusicPlaylist>(*mp, Timer1);
-    connect(Timer1, &QTimer::timeout, this, [this] { platform::runHandler("Timer1Timer", [&] { music_->tick(); }); });
+    run_ = std::make_unique<TestWindowRun>(*this, Timer1);
+    mp = run_->mp();
+    connect(Timer1, &QTimer::timeout, this, [this] { platform::runHandler("Timer1Timer", [&] { music().tick(); }); });
 
     slides_ = std::make_unique<SlideShowPlayer>(*im2, SlideShowPlayer::Window::Test);
     slideTimer = new QTimer(this);
@@ -45,6 +44,8 @@ TForm2::TForm2() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::W
 }
 
 TForm2::~TForm2() = default;
+
+MusicPlaylist& TForm2::music() { return run_->music(); }
 
 void TForm2::setShow(const Project& project, const QImage& firstPicture)
 {
@@ -56,18 +57,8 @@ void TForm2::setShow(const Project& project, const QImage& firstPicture)
 void TForm2::showModal(const Project& project, const QImage& firstPicture)
 {
     setShow(project, firstPicture);
-    setWindowModality(Qt::ApplicationModal);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->geometry());
-    platform::runHandler("FormShow", [&] { FormShow(); });
-    showFullScreen();
-    raise();
-    activateWindow();
-    setFocus();
-    QEventLoop loop;
-    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-    while (isVisible())
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    run_->runFullScreen(screen ? screen->geometry() : geometry(), [this] { FormShow(); });
 }
 
 void TForm2::FormShow()
@@ -80,7 +71,7 @@ void TForm2::FormShow()
     im2->assignPicture(firstPicture_);
     im2->show();
     slideTimer->start(slides_->tickInterval());
-    music_->start(project_.Music, project_.MusicRestart);
+    run_->startMusic(project_);
 }
 
 void TForm2::slideTimerTimer() { slides_->tick(); }
@@ -100,7 +91,7 @@ void TForm2::FormClose()
 {
     slideTimer->stop();
     Timer1->stop();
-    music_->stop();
+    music().stop();
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event)

@@ -12,6 +12,7 @@ class QTimer;
 class MediaPlayer;
 class MusicPlaylist;
 class SlideShowPlayer;
+class TestWindowRun;
 class TransitionPicture;
 
 // The full-screen slide-show test window: it plays the editor's project with
@@ -39,7 +40,7 @@ public:
     QTimer* Timer1 = nullptr;     // music
     QTimer* slideTimer = nullptr; // slide tick, at the slide interval
     MediaPlayer* mp = nullptr;
-    MusicPlaylist& music() { return *music_; }
+    MusicPlaylist& music();
     SlideShowPlayer& slideShow() { return *slides_; }
 
 protected:
@@ -51,6 +52,6 @@ private:
     Project project_;
     QImage firstPicture_;
     QPoint lastMousePosition_;
-    std::unique_ptr<MusicPlaylist> music_;
+    std::unique_ptr<TestWindowRun> run_;
     std::unique_ptr<SlideShowPlayer> slides_;
 };

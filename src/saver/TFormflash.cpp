@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -11,7 +10,8 @@
 #include "platform/HandlerGuard.h"
 #include "platform/media/MediaPlayer.h"
 #include "saver/ExitRules.h"
-#include "saver/MusicPlaylist.h"
+#include "music/MusicPlaylist.h"
+#include "music/TestWindowRun.h"
 #include "saver/players/FlashSaverPlayer.h"
 
 namespace {
@@ -29,15 +29,16 @@ TFormflash::TFormflash() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(kWatchIntervalMs);
-    mp = new MediaPlayer(this);
-    mp->setObjectName("mp");
     // The timer also watches the mouse: the playlist only switches its music step on and off.
-    music_ = std::make_unique<MusicPlaylist>(*mp, nullptr);
+    run_ = std::make_unique<TestWindowRun>(*this, nullptr);
+    mp = run_->mp();
     platform::onSignal(Timer1, &QTimer::timeout, this, "Timer1Timer", &TFormflash::Timer1Timer);
     movie_ = std::make_unique<FlashSaverPlayer>(*this, QString(), Project{});
 }
 
 TFormflash::~TFormflash() = default;
+
+MusicPlaylist& TFormflash::music() { return run_->music(); }
 
 platform::FlashPlayer& TFormflash::sf() { return movie_->control(); }
 
@@ -50,18 +51,8 @@ void TFormflash::setShow(const Project& project)
 void TFormflash::showModal(const Project& project)
 {
     setShow(project);
-    setWindowModality(Qt::ApplicationModal);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->geometry());
-    showFullScreen();
-    platform::runHandler("FormShow", [&] { FormShow(); });
-    raise();
-    activateWindow();
-    setFocus();
-    QEventLoop loop;
-    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-    while (isVisible())
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    run_->runFullScreen(screen ? screen->geometry() : geometry(), [this] { FormShow(); });
 }
 
 void TFormflash::FormShow()
@@ -70,7 +61,7 @@ void TFormflash::FormShow()
         resize(screen->geometry().size());
     movie_->start();
     Timer1->start();
-    music_->start(project_.Music, project_.MusicRestart);
+    run_->startMusic(project_);
     startPosition_ = QCursor::pos();
 }
 
@@ -83,7 +74,7 @@ void TFormflash::Timer1Timer()
         close();
         return;
     }
-    music_->tick();
+    music().tick();
 }
 
 void TFormflash::FormKeyDown()
@@ -95,7 +86,7 @@ void TFormflash::FormKeyDown()
 void TFormflash::FormClose()
 {
     Timer1->stop();
-    music_->stop();
+    music().stop();
 }
 
 void TFormflash::keyPressEvent(QKeyEvent*) { platform::runHandler("FormKeyDown", [&] { FormKeyDown(); }); }

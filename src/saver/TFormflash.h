@@ -10,6 +10,7 @@
 class QTimer;
 class MediaPlayer;
 class MusicPlaylist;
+class TestWindowRun;
 class FlashSaverPlayer;
 namespace platform {
 class FlashPlayer;
@@ -36,7 +37,7 @@ public:
     platform::FlashPlayer& sf();
     QTimer* Timer1 = nullptr;
     MediaPlayer* mp = nullptr;
-    MusicPlaylist& music() { return *music_; }
+    MusicPlaylist& music();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -46,6 +47,6 @@ protected:
 private:
     Project project_;
     QPoint startPosition_;
-    std::unique_ptr<MusicPlaylist> music_;
+    std::unique_ptr<TestWindowRun> run_;
     std::unique_ptr<FlashSaverPlayer> movie_;
 };

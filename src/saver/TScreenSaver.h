@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app/RunMode.h"
+#include "startup/RunMode.h"
 
 class QWidget;
 namespace platform {
@@ -18,8 +18,8 @@ class HostWindow;
 class PasswordChecker;
 }
 
-// The screensaver component of the main window: it runs the saver modes of
-// the command line on its owner window and performs the close request.
+// The screensaver component of the saver window: it runs the saver modes of the command line on
+// its owner window and performs the close request. A password change needs no owner window.
 class TScreenSaver : public QObject {
     Q_OBJECT
 public:

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,7 +10,8 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/media/MediaPlayer.h"
-#include "saver/MusicPlaylist.h"
+#include "music/MusicPlaylist.h"
+#include "music/TestWindowRun.h"
 #include "saver/players/VideoPlayer.h"
 
 namespace {
@@ -41,12 +41,13 @@ Tvideoform::Tvideoform() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(VideoPlayer::TickMs);
     platform::onSignal(Timer1, &QTimer::timeout, this, "Timer1Timer", &Tvideoform::Timer1Timer);
-    mp = new MediaPlayer(this);
-    mp->setObjectName("mp");
-    music_ = std::make_unique<MusicPlaylist>(*mp, nullptr); // Timer1 has other duties too
+    run_ = std::make_unique<TestWindowRun>(*this, nullptr); // Timer1 has other duties too
+    mp = run_->mp();
 }
 
 Tvideoform::~Tvideoform() = default;
+
+MusicPlaylist& Tvideoform::music() { return run_->music(); }
 
 void Tvideoform::setProject(const Project& project)
 {
@@ -57,16 +58,7 @@ void Tvideoform::setProject(const Project& project)
 void Tvideoform::showModal(const Project& project)
 {
     setProject(project);
-    setWindowModality(Qt::ApplicationModal);
-    setGeometry(QRect(QPoint(0, 0), screenSize()));
-    showFullScreen();
-    raise();
-    activateWindow();
-    setFocus();
-    platform::runHandler("FormShow", [&] { FormShow(); });
-    QEventLoop loop;
-    while (isVisible())
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    run_->runFullScreen(QRect(QPoint(0, 0), screenSize()), [this] { FormShow(); });
 }
 
 // A video that cannot be opened stops here: the panel stays black, and a key or a click ends the test.
@@ -78,7 +70,7 @@ void Tvideoform::FormShow()
     video_->start();
     watch_.start(QCursor::pos());
     Timer1->start();
-    music_->start(project_.Music, project_.MusicRestart);
+    run_->startMusic(project_);
 }
 
 void Tvideoform::Timer1Timer()
@@ -89,7 +81,7 @@ void Tvideoform::Timer1Timer()
         endTest();
         return;
     }
-    music_->tick();
+    music().tick();
     video_->tick();
 }
 
@@ -109,7 +101,7 @@ void Tvideoform::FormClose()
     Timer1->stop();
     video_->stop();
     if (!project_.Music.isEmpty())
-        music_->stop();
+        music().stop();
 }
 
 bool Tvideoform::eventFilter(QObject* watched, QEvent* event)

@@ -11,6 +11,7 @@ class QFrame;
 class QTimer;
 class MediaPlayer;
 class MusicPlaylist;
+class TestWindowRun;
 class VideoPlayer;
 
 // The full-screen video test window: it plays the editor's video with the
@@ -36,7 +37,7 @@ public:
     QTimer* Timer1 = nullptr;
     MediaPlayer* mp = nullptr; // the music
     VideoPlayer& video() { return *video_; }
-    MusicPlaylist& music() { return *music_; }
+    MusicPlaylist& music();
     CursorWatch& watch() { return watch_; }
 
 protected:
@@ -50,5 +51,5 @@ private:
     Project project_;
     CursorWatch watch_;
     std::unique_ptr<VideoPlayer> video_;
-    std::unique_ptr<MusicPlaylist> music_;
+    std::unique_ptr<TestWindowRun> run_;
 };

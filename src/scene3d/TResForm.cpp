@@ -14,7 +14,8 @@
 #include "platform/SystemFolders.h"
 #include "platform/Tvi.h"
 #include "platform/media/MediaPlayer.h"
-#include "saver/MusicPlaylist.h"
+#include "music/MusicPlaylist.h"
+#include "music/TestWindowRun.h"
 #include "scene3d/EngineFiles.h"
 #include "scene3d/EngineLaunch.h"
 #include "scene3d/ProjectRunSettings.h"
@@ -38,10 +39,9 @@ TResForm::TResForm(const RunContext& context)
     progress->setRange(0, 100);
     progress->setGeometry(8, 46, 308, 16);
     Image2 = textures::freshCanvas();
-    mp = new MediaPlayer(this);
-    mp->setObjectName("mp");
     // The timer also watches the engine, so the music only switches its step on and off.
-    music_ = std::make_unique<MusicPlaylist>(*mp, nullptr);
+    run_ = std::make_unique<TestWindowRun>(*this, nullptr);
+    mp = run_->mp();
     Timer1 = new QTimer(this);
     Timer1->setInterval(20);
     platform::onSignal(Timer1, &QTimer::timeout, this, "Timer1Timer", &TResForm::Timer1Timer);
@@ -53,6 +53,8 @@ TResForm::~TResForm()
 {
     preparation_.waitForFinished();
 }
+
+MusicPlaylist& TResForm::music() { return run_->music(); }
 
 QString TResForm::engineFolder() const { return platform::engineFolder(); }
 
@@ -143,7 +145,7 @@ void TResForm::startEngine()
     }
     lower();
     Timer1->start();
-    music_->start(project_.Music, project_.MusicRestart);
+    run_->startMusic(project_);
 }
 
 // A failed step ends the test's progress where it is; the window names the failure and stays
@@ -162,13 +164,13 @@ void TResForm::Timer1Timer()
         close();
         return;
     }
-    music_->tick();
+    music().tick();
 }
 
 void TResForm::closeEvent(QCloseEvent* event)
 {
     Timer1->stop();
-    music_->stop();
+    music().stop();
     preparation_.waitForFinished();
     started_ = false;
     QDialog::closeEvent(event);

@@ -6,7 +6,7 @@
 #include <QFutureWatcher>
 #include <QImage>
 
-#include "app/RunContext.h"
+#include "startup/RunContext.h"
 #include "project/Project.h"
 
 class QLabel;
@@ -15,6 +15,7 @@ class QTimer;
 class EngineLaunch;
 class MediaPlayer;
 class MusicPlaylist;
+class TestWindowRun;
 
 // The 3D test: prepares the project's textures with progress, writes the run settings, starts
 // the 3D engine in the engine folder and stays (out of sight behind the engine) until the
@@ -35,7 +36,7 @@ public:
     QString engineFolder() const;
     QString enginePath() const;
     EngineLaunch& engine() { return *engine_; }
-    MusicPlaylist& music() { return *music_; }
+    MusicPlaylist& music();
     // What stopped the last test before the engine ran (empty when nothing did).
     QString lastProblem() const { return problem_; }
 
@@ -59,7 +60,7 @@ private:
     const RunContext& context_;
     Project project_;
     EngineLaunch* engine_;
-    std::unique_ptr<MusicPlaylist> music_;
+    std::unique_ptr<TestWindowRun> run_;
     QFutureWatcher<QString> preparation_;
     int nextEntry_ = 0;
     bool started_ = false;

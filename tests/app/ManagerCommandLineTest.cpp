@@ -3,7 +3,7 @@
 
 #include <QProcess>
 
-#include "app/RunMode.h"
+#include "startup/RunMode.h"
 
 namespace {
 

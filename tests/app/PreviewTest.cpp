@@ -6,7 +6,7 @@
 
 #include "support/EventWait.h"
 #include "project/ProjectFile.h"
-#include "project/editor/TForm1.h"
+#include "saver/SaverWindow.h"
 #include "project/SaverDescriptor.h"
 #include "support/EditorFixture.h"
 
@@ -18,17 +18,17 @@ TEST_F(Preview, DrawsInsideTheHostWindowFollowsItsSizeAndEndsWithIt)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server";
-    const QString saver = dir.file("Program/Show Saver");
-    QDir().mkpath(saver);
-    writeDescriptor(saver + "/info2.dat", SaverDescriptor{"1", "", "", "", "Show"});
-    WriteProjectFile(saver + "/info.dat", Project());
+    const QString folder = dir.file("Program/Show Saver");
+    QDir().mkpath(folder);
+    writeDescriptor(folder + "/info2.dat", SaverDescriptor{"1", "", "", "", "Show"});
+    WriteProjectFile(folder + "/info.dat", Project());
 
     auto* host = new QWidget;
     host->resize(320, 200);
     host->show();
     ASSERT_TRUE(waitFor([&] { return host->isVisible(); }, 2000));
     start({"/p", QString::number(host->winId())});
-    TForm1& f = form();
+    SaverWindow& f = saver();
     ASSERT_TRUE(waitFor([&] { return f.size() == QSize(320, 200); }, 3000)) << f.width() << "x" << f.height();
     ASSERT_NE(f.windowHandle(), nullptr);
     EXPECT_NE(f.windowHandle()->parent(), nullptr);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/RunMode.h"
-#include "app/StartupPaths.h"
+#include "startup/RunMode.h"
+#include "startup/StartupPaths.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "support/EventWait.h"
 #include "platform/media/TestMedia.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "support/EditorFixture.h"
 
 namespace {

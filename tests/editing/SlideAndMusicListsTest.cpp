@@ -13,7 +13,7 @@
 #include "platform/HandlerGuard.h"
 #include "transitions/TransitionPicture.h"
 #include "project/ProjectFile.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "support/EditorFixture.h"
 #include "support/EventWait.h"
 

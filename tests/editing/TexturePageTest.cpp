@@ -14,8 +14,8 @@
 #include <QProgressBar>
 
 #include "platform/HandlerGuard.h"
-#include "project/editor/SpinEdit.h"
-#include "project/editor/TForm1.h"
+#include "editor/SpinEdit.h"
+#include "editor/TForm1.h"
 #include "scene3d/EngineLaunch.h"
 #include "scene3d/TResForm.h"
 #include "support/EditorFixture.h"

@@ -15,7 +15,7 @@
 #include "platform/media/VideoFormats.h"
 #include "project/MediaFacts.h"
 #include "project/ProjectFile.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "saver/Tvideoform.h"
 #include "saver/players/VideoPlayer.h"
 #include "support/EditorFixture.h"

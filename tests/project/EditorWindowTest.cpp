@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -11,12 +12,14 @@
 #include <QTimer>
 
 #include "editing/Tlistform.h"
-#include "project/editor/ColorComboBox.h"
+#include "editor/ColorComboBox.h"
 #include "platform/HandlerGuard.h"
-#include "project/editor/SpinEdit.h"
+#include "editor/SpinEdit.h"
 #include "transitions/TransitionPicture.h"
 #include "project/ProjectFile.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
+#include "project/WindowTitle.h"
+#include "saver/SaverWindow.h"
 #include "saver/TForm2.h"
 #include "support/EditorFixture.h"
 
@@ -385,11 +388,11 @@ TEST_F(EditorWindow, TheSaverWindowLoadsItsProjectCopyWithoutProbingMedia)
     WriteProjectFile(saverFolder + "/info.dat", p);
 
     start({"/s"});
-    TForm1& f = form();
-    EXPECT_EQ(f.ProjectPath, saverFolder + "/info.dat");
-    EXPECT_EQ(f.LMDMemo1->toPlainText(), swf);
-    EXPECT_EQ(f.SeSkinMenuBar1, nullptr);
-    EXPECT_FALSE(f.SeSkinButton6->isVisible());
+    SaverWindow& f = saver();
+    EXPECT_EQ(f.windowTitle(), SetTitleFromPath(saverFolder + "/info.dat", QDir::separator()));
+    EXPECT_EQ(f.project().SwfPath, swf);
+    EXPECT_EQ(f.findChild<QMenuBar*>(), nullptr);
+    EXPECT_TRUE(f.findChildren<QPushButton*>().isEmpty()) << "no editor command in the saver";
     EXPECT_TRUE(dialogs.isEmpty());
 }
 

@@ -13,7 +13,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "project/ProjectFile.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "publish/SaverPackage.h"
 #include "publish/TForm10.h"
 #include "publish/TForm9.h"

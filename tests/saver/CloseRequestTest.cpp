@@ -5,7 +5,7 @@
 #include "platform/password/PasswordCheck.h"
 #include "platform/password/PasswordSetting.h"
 #include "project/ProjectFile.h"
-#include "project/editor/TForm1.h"
+#include "saver/SaverWindow.h"
 #include "saver/TScreenSaver.h"
 #include "project/SaverDescriptor.h"
 #include "support/EditorFixture.h"
@@ -28,13 +28,13 @@ protected:
     {
         EditorFixture::SetUp();
         qputenv("LUMARQ_CONFIG_DIR", dir.file("config").toLocal8Bit());
-        const QString saver = dir.file("Program/Show Saver");
-        QDir().mkpath(saver);
-        writeDescriptor(saver + "/info2.dat", SaverDescriptor{"1", "", "", "", "T"});
-        WriteProjectFile(saver + "/info.dat", Project());
+        const QString folder = dir.file("Program/Show Saver");
+        QDir().mkpath(folder);
+        writeDescriptor(folder + "/info2.dat", SaverDescriptor{"1", "", "", "", "T"});
+        WriteProjectFile(folder + "/info.dat", Project());
         start({"/s"});
-        form().ScreenSaver1->passwordChecker = std::make_unique<AcceptsOnly>("right");
-        form().ScreenSaver1->askPassword = [this](QWidget*) {
+        saver().ScreenSaver1->passwordChecker = std::make_unique<AcceptsOnly>("right");
+        saver().ScreenSaver1->askPassword = [this](QWidget*) {
             ++prompts;
             if (whilePrompting)
                 whilePrompting();
@@ -55,23 +55,23 @@ protected:
 TEST_F(CloseRequest, WithoutThePasswordSettingTheSaverClosesAtOnce)
 {
     platform::setScreenSaveUsePassword(false);
-    EXPECT_TRUE(form().CloseSaver());
+    EXPECT_TRUE(saver().CloseSaver());
     EXPECT_EQ(prompts, 0);
-    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(saver().isVisible());
 }
 
 TEST_F(CloseRequest, AWrongPasswordOrCancelKeepsTheSaverRunning)
 {
     platform::setScreenSaveUsePassword(true);
     answer = QStringLiteral("wrong");
-    form().FormKeyDown();
-    EXPECT_TRUE(form().isVisible());
+    saver().FormKeyDown();
+    EXPECT_TRUE(saver().isVisible());
     answer = std::nullopt;
-    form().abcPicBtn1MouseDown();
-    EXPECT_TRUE(form().isVisible());
+    saver().abcPicBtn1MouseDown();
+    EXPECT_TRUE(saver().isVisible());
     answer = QStringLiteral("right");
-    form().FormKeyDown();
-    EXPECT_FALSE(form().isVisible());
+    saver().FormKeyDown();
+    EXPECT_FALSE(saver().isVisible());
     EXPECT_EQ(prompts, 3);
 }
 
@@ -80,8 +80,8 @@ TEST_F(CloseRequest, ASecondPromptNeverOpensWhileOneIsShowing)
     platform::setScreenSaveUsePassword(true);
     answer = QStringLiteral("wrong");
     bool nestedResult = true;
-    whilePrompting = [&] { nestedResult = form().CloseSaver(); };
-    EXPECT_FALSE(form().CloseSaver());
+    whilePrompting = [&] { nestedResult = saver().CloseSaver(); };
+    EXPECT_FALSE(saver().CloseSaver());
     EXPECT_FALSE(nestedResult);
     EXPECT_EQ(prompts, 1);
 }

@@ -27,7 +27,8 @@
 #include "project/MediaFacts.h"
 #include "project/ProjectFile.h"
 #include "project/SaverDescriptor.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
+#include "saver/SaverWindow.h"
 #include "saver/TFormflash.h"
 #include "saver/TScreenSaver.h"
 #include "saver/players/FlashSaverPlayer.h"
@@ -407,18 +408,18 @@ protected:
         project.FlashRestart = restart;
         WriteProjectFile(saverFolder() + "/info.dat", project);
     }
-    FlashSaverPlayer& movie() { return *static_cast<FlashSaverPlayer*>(form().player()); }
+    FlashSaverPlayer& movie() { return *static_cast<FlashSaverPlayer*>(saver().player()); }
     void answerPasswordWith(std::optional<QString> answer)
     {
         platform::setScreenSaveUsePassword(true);
-        form().ScreenSaver1->passwordChecker = std::make_unique<AcceptsOnly>("right");
-        form().ScreenSaver1->askPassword = [this, answer](QWidget*) {
+        saver().ScreenSaver1->passwordChecker = std::make_unique<AcceptsOnly>("right");
+        saver().ScreenSaver1->askPassword = [this, answer](QWidget*) {
             ++prompts;
             focusDuringPrompt = QApplication::focusWidget();
             playingDuringPrompt = movie().control().playing();
             // The watch goes on polling while the prompt shows: it must not open a second one.
             QCursor::setPos(QCursor::pos() + QPoint(30, 30));
-            form().Timer4Timer();
+            saver().Timer4Timer();
             return answer;
         };
     }
@@ -442,25 +443,26 @@ TEST_F(FlashSaver, PlaysTheMovieOfTheSaverFolderAndWatchesTheMouse)
     install("1", "1");
     QCursor::setPos(300, 300);
     start({"/s"});
-    ASSERT_TRUE(waitFor([&] { return form().isVisible(); }, 3000));
-    ASSERT_NE(form().player(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return saver().isVisible(); }, 3000));
+    ASSERT_NE(saver().player(), nullptr);
     EXPECT_EQ(movie().control().movie(), saverFolder() + QDir::separator() + "intro.swf");
     EXPECT_TRUE(movie().control().loop());
     EXPECT_TRUE(movie().panel().isVisible());
-    EXPECT_EQ(movie().panel().size(), form().size());
-    ASSERT_NE(form().Timer4, nullptr);
-    EXPECT_TRUE(form().Timer4->isActive());
-    EXPECT_EQ(form().Timer4->interval(), 20);
-    EXPECT_FALSE(form().prevflash->isVisible());
+    EXPECT_EQ(movie().panel().size(), saver().size());
+    ASSERT_NE(saver().Timer4, nullptr);
+    EXPECT_TRUE(saver().Timer4->isActive());
+    EXPECT_EQ(saver().Timer4->interval(), 20);
+    for (const platform::FlashPlayer* control : saver().findChildren<platform::FlashPlayer*>())
+        EXPECT_TRUE(control == &movie().control() || !control->isVisible()) << "only the movie shows";
 
     platform::setScreenSaveUsePassword(false);
-    const QPoint start = form().FlashStartPosition;
+    const QPoint start = saver().FlashStartPosition;
     QCursor::setPos(start + QPoint(15, -15));
-    form().Timer4Timer();
-    EXPECT_TRUE(form().isVisible()) << "15 pixels do not end it";
+    saver().Timer4Timer();
+    EXPECT_TRUE(saver().isVisible()) << "15 pixels do not end it";
     QCursor::setPos(start + QPoint(16, 0));
-    form().Timer4Timer();
-    EXPECT_FALSE(form().isVisible());
+    saver().Timer4Timer();
+    EXPECT_FALSE(saver().isVisible());
     EXPECT_FALSE(movie().control().playing());
 }
 
@@ -468,24 +470,24 @@ TEST_F(FlashSaver, ARefusedCloseKeepsTheMovieStoppedAndTheMovieNeverHasTheKeyboa
 {
     install("1", "1");
     start({"/s"});
-    ASSERT_TRUE(waitFor([&] { return form().isVisible(); }, 3000));
+    ASSERT_TRUE(waitFor([&] { return saver().isVisible(); }, 3000));
     answerPasswordWith(QStringLiteral("wrong"));
-    QCursor::setPos(form().FlashStartPosition + QPoint(40, 0));
-    form().Timer4Timer();
+    QCursor::setPos(saver().FlashStartPosition + QPoint(40, 0));
+    saver().Timer4Timer();
     EXPECT_EQ(prompts, 1);
-    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(saver().isVisible());
     EXPECT_FALSE(playingDuringPrompt) << "the movie stops before the prompt";
     if (focusDuringPrompt)
-        EXPECT_FALSE(form().player() && movie().control().isAncestorOf(focusDuringPrompt));
+        EXPECT_FALSE(saver().player() && movie().control().isAncestorOf(focusDuringPrompt));
     EXPECT_FALSE(movie().control().playing());
-    EXPECT_TRUE(form().Timer4->isActive()) << "the watch keeps running";
-    form().Timer4Timer();
+    EXPECT_TRUE(saver().Timer4->isActive()) << "the watch keeps running";
+    saver().Timer4Timer();
     EXPECT_EQ(prompts, 1) << "it asks again only when the mouse moves on";
 
     answerPasswordWith(QStringLiteral("right"));
-    form().FormKeyDown(); // a key asks too
+    saver().FormKeyDown(); // a key asks too
     EXPECT_EQ(prompts, 2);
-    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(saver().isVisible());
 }
 
 TEST_F(FlashSaver, NoInputEndsItWhenTheFlagsSayNoNorInAPreview)
@@ -493,10 +495,10 @@ TEST_F(FlashSaver, NoInputEndsItWhenTheFlagsSayNoNorInAPreview)
     install("0", "0");
     start({"/s"});
     platform::setScreenSaveUsePassword(false);
-    QCursor::setPos(form().FlashStartPosition + QPoint(100, 100));
-    form().Timer4Timer();
-    form().FormKeyDown();
-    EXPECT_TRUE(form().isVisible());
+    QCursor::setPos(saver().FlashStartPosition + QPoint(100, 100));
+    saver().Timer4Timer();
+    saver().FormKeyDown();
+    EXPECT_TRUE(saver().isVisible());
     EXPECT_TRUE(movie().control().playing());
 }
 
@@ -504,7 +506,7 @@ TEST_F(FlashSaver, TheProjectsOptionsApplyAndActivationLaysTheMovieOutAgain)
 {
     install("1", "1", /*restart=*/false);
     start({"/s"});
-    ASSERT_TRUE(waitFor([&] { return form().isVisible(); }, 3000));
+    ASSERT_TRUE(waitFor([&] { return saver().isVisible(); }, 3000));
     EXPECT_FALSE(movie().control().loop());
     EXPECT_TRUE(movie().control().menu());
     EXPECT_EQ(movie().control().quality2(), "High");
@@ -512,7 +514,7 @@ TEST_F(FlashSaver, TheProjectsOptionsApplyAndActivationLaysTheMovieOutAgain)
     movie().panel().resize(10, 10);
     platform::runHandler("FormActivate", [&] { movie().windowActivated(); });
     EXPECT_TRUE(movie().panel().isVisible());
-    EXPECT_EQ(movie().panel().size(), form().size());
+    EXPECT_EQ(movie().panel().size(), saver().size());
 }
 
 TEST_F(FlashSaver, PlaysInsideThePreviewHostFollowingItsSizeAndEndingWithIt)
@@ -524,7 +526,7 @@ TEST_F(FlashSaver, PlaysInsideThePreviewHostFollowingItsSizeAndEndingWithIt)
     host->show();
     ASSERT_TRUE(waitFor([&] { return host->isVisible(); }, 2000));
     start({"/p", QString::number(host->winId())});
-    TForm1& f = form();
+    SaverWindow& f = saver();
     ASSERT_TRUE(waitFor([&] { return f.size() == QSize(320, 200); }, 3000));
     EXPECT_TRUE(waitFor([&] { return movie().panel().size() == QSize(320, 200); }, 3000));
     QCursor::setPos(f.FlashStartPosition + QPoint(50, 50));

@@ -18,6 +18,7 @@
 #include <set>
 
 #include "PublishRun.h"
+#include "InstalledRun.h"
 #include "X11Probe.h"
 #include "project/ProjectFile.h"
 #include "project/TextFiles.h"
@@ -109,59 +110,19 @@ QList<QPoint> grid(QSize size)
     return points;
 }
 
-class Installed3DSaver : public ::testing::Test {
+class Installed3DSaver : public InstalledRun<Installed3DSaver> {
+public:
+    static QString publish(const TempDir& dir) { return publish3DSaver(dir); }
+    static QString title() { return kTitle3D; }
+
 protected:
-    static bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-
-    static void SetUpTestSuite()
-    {
-        if (!onX11())
-            return;
-        published_ = std::make_unique<TempDir>();
-        publishProblem_ = publish3DSaver(*published_);
-    }
-    static void TearDownTestSuite() { published_.reset(); }
-
-    void SetUp() override
-    {
-        if (!onX11())
-            GTEST_SKIP() << "needs an X server";
-        probe = std::make_unique<X11Probe>();
-        ASSERT_TRUE(probe->problem().isEmpty()) << probe->problem().toStdString();
-        ASSERT_TRUE(publishProblem_.isEmpty()) << publishProblem_.toStdString();
-        folders = std::make_unique<InstallFolders>();
-        const ProgramRun installed = runInstaller(installerPath(published_->file("output"), kTitle3D), *folders);
-        ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
-        environment = folders->environment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        QDir().mkpath(scratch.file("config"));
-        environment.insert("LUMARQ_CONFIG_DIR", scratch.file("config"));
-    }
-
+    // The engine the saver started goes too.
     void TearDown() override
     {
-        for (const auto& saver : savers) {
+        for (const auto& saver : savers)
             for (qint64 child : childrenOf(saver->processId()))
                 ::kill(pid_t(child), SIGKILL);
-            if (saver->state() != QProcess::NotRunning) {
-                saver->kill();
-                saver->waitForFinished(5000);
-            }
-            if (HasFailure())
-                std::cerr << "saver output:\n" << saver->readAll().toStdString() << "\n";
-        }
-    }
-
-    QString saverFolder() const { return folders->system() + '/' + kTitle3D; }
-
-    QProcess& startSaver(const QStringList& arguments)
-    {
-        auto& saver = savers.emplace_back(std::make_unique<QProcess>());
-        saver->setProcessEnvironment(environment);
-        saver->setProcessChannelMode(QProcess::MergedChannels);
-        saver->start(folders->system() + '/' + kTitle3D + QStringLiteral(".scr"), arguments);
-        EXPECT_TRUE(saver->waitForStarted()) << saver->errorString().toStdString();
-        return *saver;
+        InstalledRun::TearDown();
     }
 
     // The engine the saver started and its "Started" window, once it shows the scene.
@@ -185,15 +146,6 @@ protected:
         return found;
     }
 
-    std::unique_ptr<X11Probe> probe;
-    std::unique_ptr<InstallFolders> folders;
-    QProcessEnvironment environment;
-    TempDir scratch;
-    std::vector<std::unique_ptr<QProcess>> savers;
-
-private:
-    static inline std::unique_ptr<TempDir> published_;
-    static inline QString publishProblem_;
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "PublishRun.h"
+#include "InstalledRun.h"
 #include "X11Probe.h"
 #include "platform/flash/TestSwf.h"
 #include "project/ProjectFile.h"
@@ -62,65 +63,36 @@ QString publishFlashSaver(const TempDir& dir)
     return {};
 }
 
-class InstalledFlashSaver : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return;
-        published_ = std::make_unique<TempDir>();
-        publishProblem_ = publishFlashSaver(*published_);
-    }
-    static void TearDownTestSuite() { published_.reset(); }
+class InstalledFlashSaver : public InstalledRun<InstalledFlashSaver> {
+public:
+    static QString publish(const TempDir& dir) { return publishFlashSaver(dir); }
+    static QString title() { return kFlashTitle; }
 
+protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server";
-        ASSERT_TRUE(probe.problem().isEmpty()) << probe.problem().toStdString();
-        ASSERT_TRUE(publishProblem_.isEmpty()) << publishProblem_.toStdString();
-        const ProgramRun installed = runInstaller(installerPath(published_->file("output"), kFlashTitle), folders);
-        ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
-        ASSERT_TRUE(QFileInfo(folders.system() + "/" + kFlashTitle + "/colours.swf").isFile());
-        environment = folders.environment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        QDir().mkpath(scratch.file("config"));
-        environment.insert("LUMARQ_CONFIG_DIR", scratch.file("config"));
+        InstalledRun::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(QFileInfo(saverFolder() + "/colours.swf").isFile());
         environment.insert("LUMARQ_DEBUG", "1");
     }
 
-    void TearDown() override
-    {
-        if (saver.state() != QProcess::NotRunning) {
-            saver.kill();
-            saver.waitForFinished(5000);
-        }
-        if (HasFailure())
-            std::cerr << "saver output:\n" << saver.readAll().toStdString() << "\n";
-    }
-
-    void startSaver(const QStringList& arguments)
-    {
-        saver.setProcessEnvironment(environment);
-        saver.setProcessChannelMode(QProcess::MergedChannels);
-        saver.setWorkingDirectory(scratch.path());
-        saver.start(folders.system() + "/" + kFlashTitle + ".scr", arguments);
-        ASSERT_TRUE(saver.waitForStarted()) << saver.errorString().toStdString();
-    }
+    void startSaver(const QStringList& arguments) { saver = &InstalledRun::startSaver(arguments); }
 
     // One of the movie's colours shown at `point` of `window`.
     bool waitForMovieIn(std::uint32_t window, QPoint point)
     {
         return waitFor([&] {
-            const auto shown = probe.colours(window, {point});
-            return (shown && !shown->isEmpty() && isMovieColour(shown->first())) || saver.state() == QProcess::NotRunning;
-        }, kFirstFrameMs) && saver.state() == QProcess::Running;
+            const auto shown = probe->colours(window, {point});
+            return (shown && !shown->isEmpty() && isMovieColour(shown->first())) || saver->state() == QProcess::NotRunning;
+        }, kFirstFrameMs) && saver->state() == QProcess::Running;
     }
 
     // No file of the source or build tree is mapped into the running saver.
     void expectNothingOfTheBuildTreeInUse()
     {
-        QFile maps(QStringLiteral("/proc/%1/maps").arg(saver.processId()));
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(saver->processId()));
         ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
         QDir buildTree = QFileInfo(QStringLiteral(LUMARQ_EXE)).absoluteDir(); // build/lumarq
         buildTree.cdUp();
@@ -129,58 +101,51 @@ protected:
             EXPECT_FALSE(QString::fromLocal8Bit(line).contains(tree)) << line.toStdString();
     }
 
-    X11Probe probe;
-    InstallFolders folders;
-    TempDir scratch;
-    QProcessEnvironment environment;
-    QProcess saver;
-
-    static inline std::unique_ptr<TempDir> published_;
-    static inline QString publishProblem_;
+    QProcess* saver = nullptr;
 };
 
 TEST_F(InstalledFlashSaver, FullScreenPlaysTheMovieFromTheSaverFolderAndEndsOnAKey)
 {
-    probe.movePointer(QPoint(5, 5));
+    probe->movePointer(QPoint(5, 5));
     startSaver({"/s"});
     std::optional<X11Probe::TopLevel> screen;
     ASSERT_TRUE(waitFor([&] {
-        for (const X11Probe::TopLevel& w : probe.topLevelsOf(saver.processId()))
-            if (w.viewable && w.geometry == QRect(QPoint(0, 0), probe.screenSize()))
+        for (const X11Probe::TopLevel& w : probe->topLevelsOf(saver->processId()))
+            if (w.viewable && w.geometry == QRect(QPoint(0, 0), probe->screenSize()))
                 screen = w;
-        return screen.has_value() || saver.state() == QProcess::NotRunning;
+        return screen.has_value() || saver->state() == QProcess::NotRunning;
     }, kFirstFrameMs) && screen) << "no full-screen window";
-    const QPoint middle(probe.screenSize().width() / 2, probe.screenSize().height() / 2);
-    ASSERT_TRUE(waitForMovieIn(probe.root(), middle))
-        << "the movie's colours never showed: " << std::hex << probe.colours(probe.root(), {middle}).value_or(QList<QRgb>{0}).value(0);
+    const QPoint middle(probe->screenSize().width() / 2, probe->screenSize().height() / 2);
+    ASSERT_TRUE(waitForMovieIn(probe->root(), middle))
+        << "the movie's colours never showed: " << std::hex << probe->colours(probe->root(), {middle}).value_or(QList<QRgb>{0}).value(0);
     // It plays: another of its colours follows.
-    const QRgb first = probe.colours(probe.root(), {middle})->first();
+    const QRgb first = probe->colours(probe->root(), {middle})->first();
     EXPECT_TRUE(waitFor([&] {
-        const auto shown = probe.colours(probe.root(), {middle});
+        const auto shown = probe->colours(probe->root(), {middle});
         return shown && !shown->isEmpty() && isMovieColour(shown->first()) && !near(shown->first(), QColor(first));
     }, 5000));
     expectNothingOfTheBuildTreeInUse();
 
-    probe.focus(screen->id);
-    ASSERT_TRUE(probe.pressKey(kSpace));
-    ASSERT_TRUE(saver.waitForFinished(kEndMs)) << "a key did not end it";
-    EXPECT_EQ(saver.exitCode(), 0);
+    probe->focus(screen->id);
+    ASSERT_TRUE(probe->pressKey(kSpace));
+    ASSERT_TRUE(saver->waitForFinished(kEndMs)) << "a key did not end it";
+    EXPECT_EQ(saver->exitCode(), 0);
 }
 
 TEST_F(InstalledFlashSaver, PreviewPlaysTheMovieInsideTheHostAndEndsWithIt)
 {
     const QRect hostArea(100, 80, 320, 240);
-    const std::uint32_t host = probe.createWindow(hostArea, qRgb(255, 0, 255));
+    const std::uint32_t host = probe->createWindow(hostArea, qRgb(255, 0, 255));
     startSaver({"/p", QString::number(host)});
     // What the screen shows at the host's middle: the host holds the saver's window.
-    ASSERT_TRUE(waitForMovieIn(probe.root(), hostArea.center())) << "the movie's colours never showed in the host";
-    for (const X11Probe::TopLevel& w : probe.topLevelsOf(saver.processId()))
+    ASSERT_TRUE(waitForMovieIn(probe->root(), hostArea.center())) << "the movie's colours never showed in the host";
+    for (const X11Probe::TopLevel& w : probe->topLevelsOf(saver->processId()))
         EXPECT_FALSE(w.viewable) << "the preview shows a window of its own: " << w.name.toStdString();
-    probe.movePointer(hostArea.center() + QPoint(40, 30));
-    EXPECT_FALSE(saver.waitForFinished(1000)) << "input ended the preview";
-    probe.destroyWindow(host);
-    ASSERT_TRUE(saver.waitForFinished(kEndMs)) << "the preview outlived its host";
-    EXPECT_EQ(saver.exitCode(), 0);
+    probe->movePointer(hostArea.center() + QPoint(40, 30));
+    EXPECT_FALSE(saver->waitForFinished(1000)) << "input ended the preview";
+    probe->destroyWindow(host);
+    ASSERT_TRUE(saver->waitForFinished(kEndMs)) << "the preview outlived its host";
+    EXPECT_EQ(saver->exitCode(), 0);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "InstalledRun.h"
 #include "PublishedSaver.h"
 #include "X11Probe.h"
 #include "support/EventWait.h"
@@ -49,68 +50,24 @@ std::vector<std::string> linesOf(const SaverDescriptor& d)
     return lines;
 }
 
-class InstalledSaver : public ::testing::Test {
+class InstalledSaver : public InstalledRun<InstalledSaver> {
+public:
+    static QString publish(const TempDir& dir) { return publishSaver(dir); }
+    static QString title() { return kTitle; }
+
 protected:
-    static bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-
-    // Publishing and compiling take the longest: once for all cases. Every case installs afresh.
-    static void SetUpTestSuite()
-    {
-        if (!onX11())
-            return;
-        published_ = std::make_unique<TempDir>();
-        publishProblem_ = publishSaver(*published_);
-    }
-
-    static void TearDownTestSuite() { published_.reset(); }
-
     void SetUp() override
     {
-        if (!onX11())
-            GTEST_SKIP() << "needs an X server";
-        probe = std::make_unique<X11Probe>();
-        ASSERT_TRUE(probe->problem().isEmpty()) << probe->problem().toStdString();
-        ASSERT_TRUE(publishProblem_.isEmpty()) << publishProblem_.toStdString();
-
-        folders = std::make_unique<InstallFolders>();
-        const ProgramRun installed = runInstaller(installerPath(published_->file("output"), kTitle), *folders);
-        ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
+        InstalledRun::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(QFileInfo(saverPath()).isExecutable());
         ASSERT_EQ(TempDir::read(saverPath()), TempDir::read(LUMARQ_EXE)) << "the installed saver is the program";
         descriptorAtInstall = TempDir::read(descriptorPath());
         ASSERT_EQ(linesOf(descriptorFromBytes(descriptorAtInstall)), linesOf(kDescriptor));
-
-        environment = folders->environment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        // The person's own password setting must not reach the saver: off unless a case sets it.
-        QDir().mkpath(scratch.file("config"));
-        environment.insert("LUMARQ_CONFIG_DIR", scratch.file("config"));
     }
 
-    void TearDown() override
-    {
-        for (const auto& saver : savers) {
-            if (saver->state() != QProcess::NotRunning) {
-                saver->kill();
-                saver->waitForFinished(5000);
-            }
-            if (HasFailure())
-                std::cerr << "saver output:\n" << saver->readAll().toStdString() << "\n";
-        }
-    }
-
-    QString saverPath() const { return folders->system() + '/' + kTitle + QStringLiteral(".scr"); }
-    QString descriptorPath() const { return folders->system() + '/' + kTitle + QStringLiteral("/info2.dat"); }
-
-    QProcess& startSaver(const QStringList& arguments)
-    {
-        auto& saver = savers.emplace_back(std::make_unique<QProcess>());
-        saver->setProcessEnvironment(environment);
-        saver->setProcessChannelMode(QProcess::MergedChannels);
-        saver->start(saverPath(), arguments);
-        EXPECT_TRUE(saver->waitForStarted()) << saver->errorString().toStdString();
-        return *saver;
-    }
+    QString descriptorPath() const { return saverFolder() + QStringLiteral("/info2.dat"); }
 
     // The first viewable top-level window of the saver that `wanted` accepts.
     std::optional<X11Probe::TopLevel> waitForWindow(const QProcess& saver,
@@ -153,16 +110,7 @@ protected:
         EXPECT_EQ(saver.exitCode(), 0);
     }
 
-    std::unique_ptr<X11Probe> probe;
-    std::unique_ptr<InstallFolders> folders;
     QByteArray descriptorAtInstall;
-    QProcessEnvironment environment;
-    TempDir scratch;
-    std::vector<std::unique_ptr<QProcess>> savers;
-
-private:
-    static inline std::unique_ptr<TempDir> published_;
-    static inline QString publishProblem_;
 };
 
 // Where the pointer rests when a full-screen saver starts; the exit rule measures from there.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "PublishRun.h"
+#include "InstalledRun.h"
 #include "X11Probe.h"
 #include "platform/media/TestVideos.h"
 #include "platform/media/VideoShape.h"
@@ -75,57 +76,18 @@ QString publishVideoSaver(const TempDir& dir)
     return publishProject(dir, project, kDescriptor, QStringLiteral("film.lmq"));
 }
 
-class InstalledVideoSaver : public ::testing::Test {
+class InstalledVideoSaver : public InstalledRun<InstalledVideoSaver> {
+public:
+    static QString publish(const TempDir& dir) { return publishVideoSaver(dir); }
+    static QString title() { return kTitle; }
+
 protected:
-    static bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-
-    static void SetUpTestSuite()
-    {
-        if (!onX11())
-            return;
-        published_ = std::make_unique<TempDir>();
-        publishProblem_ = publishVideoSaver(*published_);
-    }
-
-    static void TearDownTestSuite() { published_.reset(); }
-
     void SetUp() override
     {
-        if (!onX11())
-            GTEST_SKIP() << "needs an X server";
-        probe = std::make_unique<X11Probe>();
-        ASSERT_TRUE(probe->problem().isEmpty()) << probe->problem().toStdString();
-        ASSERT_TRUE(publishProblem_.isEmpty()) << publishProblem_.toStdString();
-        folders = std::make_unique<InstallFolders>();
-        const ProgramRun installed = runInstaller(installerPath(published_->file("output"), kTitle), *folders);
-        ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
-        ASSERT_TRUE(QFileInfo(folders->system() + '/' + kTitle + "/film.avi").isFile()) << "the video is installed";
-        environment = folders->environment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        QDir().mkpath(scratch.file("config"));
-        environment.insert("LUMARQ_CONFIG_DIR", scratch.file("config")); // no password
-    }
-
-    void TearDown() override
-    {
-        for (const auto& saver : savers) {
-            if (saver->state() != QProcess::NotRunning) {
-                saver->kill();
-                saver->waitForFinished(5000);
-            }
-            if (HasFailure())
-                std::cerr << "saver output:\n" << saver->readAll().toStdString() << "\n";
-        }
-    }
-
-    QProcess& startSaver(const QStringList& arguments)
-    {
-        auto& saver = savers.emplace_back(std::make_unique<QProcess>());
-        saver->setProcessEnvironment(environment);
-        saver->setProcessChannelMode(QProcess::MergedChannels);
-        saver->start(folders->system() + '/' + kTitle + QStringLiteral(".scr"), arguments);
-        EXPECT_TRUE(saver->waitForStarted()) << saver->errorString().toStdString();
-        return *saver;
+        InstalledRun::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(QFileInfo(saverFolder() + "/film.avi").isFile()) << "the video is installed";
     }
 
     // Waits until every point of `area` in `window` shows `colour`.
@@ -136,15 +98,6 @@ protected:
                saver.state() == QProcess::Running;
     }
 
-    std::unique_ptr<X11Probe> probe;
-    std::unique_ptr<InstallFolders> folders;
-    QProcessEnvironment environment;
-    TempDir scratch;
-    std::vector<std::unique_ptr<QProcess>> savers;
-
-private:
-    static inline std::unique_ptr<TempDir> published_;
-    static inline QString publishProblem_;
 };
 
 const QPoint kRestingPointer(700, 500);

@@ -13,7 +13,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/MusicPlayerPort.h"
 #include "platform/media/TestMedia.h"
-#include "saver/MusicPlaylist.h"
+#include "music/MusicPlaylist.h"
 #include "support/TempDir.h"
 
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

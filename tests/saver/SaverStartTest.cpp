@@ -8,10 +8,10 @@
 #include "transitions/TransitionPicture.h"
 #include "platform/media/TestMedia.h"
 #include "project/ProjectFile.h"
-#include "project/editor/TForm1.h"
+#include "saver/SaverWindow.h"
 #include "project/SaverDescriptor.h"
 #include "publish/SaverPackage.h"
-#include "saver/MusicPlaylist.h"
+#include "music/MusicPlaylist.h"
 #include "support/EditorFixture.h"
 
 namespace {
@@ -50,8 +50,8 @@ protected:
     // The colour of the saver picture after one slide tick.
     QColor tick()
     {
-        platform::runHandler("Timer1Timer", [&] { form().Timer1Timer(); });
-        return form().im->picture().pixelColor(0, 0);
+        platform::runHandler("Timer1Timer", [&] { saver().Timer1Timer(); });
+        return saver().im->picture().pixelColor(0, 0);
     }
 };
 
@@ -61,24 +61,24 @@ TEST_F(SaverStart, ReadsTheDescriptorAndRepointsTheMediaToTheSaverFolder)
     p.Music = {"C:\\Music\\Tune.mid"};
     install(SaverDescriptor{"7", "Ann", "", "", "Show"}, p);
     start({"/s"});
-    EXPECT_TRUE(form().DescriptorRead);
-    EXPECT_EQ(form().activePage(), TForm1::SlideShowPage); // an unknown kind plays as a slide show
+    EXPECT_TRUE(saver().DescriptorRead);
+    EXPECT_EQ(saver().kind(), SaverKind::SlideShow); // an unknown kind plays as a slide show
     const QString f = saverFolder() + QDir::separator();
-    EXPECT_EQ(form().project().Slides, (QStringList{f + "a.png", f + "b.png", f + "c.png"}));
-    EXPECT_EQ(form().project().Music, QStringList{f + "Tune.mid"});
-    EXPECT_TRUE(form().Timer1->isActive());
-    EXPECT_TRUE(form().isFullScreen());
+    EXPECT_EQ(saver().project().Slides, (QStringList{f + "a.png", f + "b.png", f + "c.png"}));
+    EXPECT_EQ(saver().project().Music, QStringList{f + "Tune.mid"});
+    EXPECT_TRUE(saver().Timer1->isActive());
+    EXPECT_TRUE(saver().isFullScreen());
 }
 
 TEST_F(SaverStart, TheKindCodeChoosesThePage)
 {
-    for (const auto& [code, page] : {std::pair{"2", TForm1::Scene3DPage}, std::pair{"3", TForm1::FlashPage},
-                                     std::pair{"4", TForm1::VideoPage}, std::pair{"1", TForm1::SlideShowPage}}) {
+    for (const auto& [code, kind] : {std::pair{"2", SaverKind::Scene3D}, std::pair{"3", SaverKind::Flash},
+                                     std::pair{"4", SaverKind::Video}, std::pair{"1", SaverKind::SlideShow}}) {
         install(SaverDescriptor{code, "", "", "", "T"}, Project());
         start({"/s"});
-        EXPECT_EQ(form().activePage(), page) << code;
+        EXPECT_EQ(saver().kind(), kind) << code;
         // Every kind has its player: 3D's hands over to the engine.
-        EXPECT_NE(form().player(), nullptr) << code;
+        EXPECT_NE(saver().player(), nullptr) << code;
         program.reset();
     }
 }
@@ -99,10 +99,10 @@ TEST_F(SaverStart, TheBackgroundColourShowsWhileNoSlideCanBeLoaded)
     p.SlideBackground = "clYellow";
     install(SaverDescriptor{"1", "", "", "", "T"}, p);
     start({"/s"});
-    form().show();
+    saver().show();
     tick();
     tick();
-    const QImage shown = form().grab().toImage();
+    const QImage shown = saver().grab().toImage();
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::yellow));
 }
 
@@ -110,39 +110,39 @@ TEST_F(SaverStart, MouseAndKeyEndTheSaverAsTheDescriptorAllows)
 {
     install(SaverDescriptor{"1", "", "", "", "T", "1", "0", "1"}, slideShow());
     start({"/s"});
-    const QPoint start = form().LastMousePosition;
-    form().imMouseMove(start + QPoint(2, 2));
-    form().imMouseMove(start + QPoint(4, 0));
-    form().FormKeyDown(); // exit on keypress is off
-    EXPECT_TRUE(form().isVisible());
-    form().imMouseMove(start + QPoint(4, 3));
-    EXPECT_FALSE(form().isVisible());
+    const QPoint start = saver().LastMousePosition;
+    saver().imMouseMove(start + QPoint(2, 2));
+    saver().imMouseMove(start + QPoint(4, 0));
+    saver().FormKeyDown(); // exit on keypress is off
+    EXPECT_TRUE(saver().isVisible());
+    saver().imMouseMove(start + QPoint(4, 3));
+    EXPECT_FALSE(saver().isVisible());
     program.reset();
 
     install(SaverDescriptor{"1", "", "", "", "T", "0", "1", "1"}, slideShow());
     this->start({"/s"});
-    form().imMouseMove(form().LastMousePosition + QPoint(50, 50));
-    form().abcPicBtn1MouseDown();
-    EXPECT_TRUE(form().isVisible());
-    form().FormKeyDown();
-    EXPECT_FALSE(form().isVisible());
+    saver().imMouseMove(saver().LastMousePosition + QPoint(50, 50));
+    saver().abcPicBtn1MouseDown();
+    EXPECT_TRUE(saver().isVisible());
+    saver().FormKeyDown();
+    EXPECT_FALSE(saver().isVisible());
 }
 
 TEST_F(SaverStart, APreviewIgnoresInputAndAMissingDescriptorEndsOnAnyInput)
 {
     install(SaverDescriptor{"1", "", "", "", "T"}, slideShow());
     start({"/p", "0"});
-    form().FormKeyDown();
-    form().abcPicBtn1MouseDown();
-    form().imMouseMove(QPoint(5000, 5000));
-    EXPECT_TRUE(form().isVisible());
+    saver().FormKeyDown();
+    saver().abcPicBtn1MouseDown();
+    saver().imMouseMove(QPoint(5000, 5000));
+    EXPECT_TRUE(saver().isVisible());
     program.reset();
 
     QFile::remove(saverFolder() + "/info2.dat");
     start({"/s"});
-    EXPECT_FALSE(form().DescriptorRead);
-    form().FormKeyDown();
-    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(saver().DescriptorRead);
+    saver().FormKeyDown();
+    EXPECT_FALSE(saver().isVisible());
 }
 
 TEST_F(SaverStart, MusicPlaysInTheFullScreenSaverOnlyWhenEnabled)
@@ -153,18 +153,18 @@ TEST_F(SaverStart, MusicPlaysInTheFullScreenSaverOnlyWhenEnabled)
 
     install(SaverDescriptor{"1", "", "", "", "T", "1", "1", "0"}, p);
     start({"/s"});
-    EXPECT_FALSE(form().SaverMusic->isStepping());
-    EXPECT_EQ(form().SaverMusic->index(), -1);
+    EXPECT_FALSE(saver().SaverMusic->isStepping());
+    EXPECT_EQ(saver().SaverMusic->index(), -1);
     program.reset();
 
     install(SaverDescriptor{"1", "", "", "", "T", "1", "1", "1"}, p);
     start({"/s"});
-    EXPECT_EQ(form().SaverMusic->index(), 0);
-    EXPECT_FALSE(form().SaverMusic->hasFailed());
+    EXPECT_EQ(saver().SaverMusic->index(), 0);
+    EXPECT_FALSE(saver().SaverMusic->hasFailed());
     program.reset();
 
     start({"/p", "0"});
-    EXPECT_EQ(form().SaverMusic->index(), -1);
+    EXPECT_EQ(saver().SaverMusic->index(), -1);
 }
 
 // A saver folder made by the publishing code plays as installed.
@@ -192,8 +192,8 @@ TEST_F(SaverStart, APublishedPackagePlaysFromItsFolder)
     EXPECT_EQ(tick(), QColor(Qt::green));
     EXPECT_EQ(tick(), QColor(Qt::blue));
     EXPECT_EQ(tick(), QColor(Qt::red));
-    form().FormKeyDown();
-    EXPECT_FALSE(form().isVisible());
+    saver().FormKeyDown();
+    EXPECT_FALSE(saver().isVisible());
 }
 
 } // namespace

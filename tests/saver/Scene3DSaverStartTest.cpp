@@ -7,7 +7,7 @@
 
 #include "project/ProjectFile.h"
 #include "project/SaverDescriptor.h"
-#include "project/editor/TForm1.h"
+#include "saver/SaverWindow.h"
 #include "platform/ChildProgram.h"
 #include "saver/players/Scene3DPlayer.h"
 #include "scene3d/EngineLaunch.h"
@@ -32,7 +32,7 @@ protected:
         WriteProjectFile(folder + "/info.dat", project);
     }
 
-    Scene3DPlayer& player() { return *dynamic_cast<Scene3DPlayer*>(form().player()); }
+    Scene3DPlayer& player() { return *dynamic_cast<Scene3DPlayer*>(saver().player()); }
 };
 
 } // namespace
@@ -40,10 +40,10 @@ protected:
 TEST_F(Scene3DSaverStart, APreviewShowsTheStillPictureStretchedAndStartsNoEngine)
 {
     start({"/p", "0"});
-    ASSERT_NE(dynamic_cast<Scene3DPlayer*>(form().player()), nullptr);
-    form().resize(200, 150);
+    ASSERT_NE(dynamic_cast<Scene3DPlayer*>(saver().player()), nullptr);
+    saver().resize(200, 150);
     runEventsFor(100);
-    EXPECT_TRUE(player().Image9->isVisibleTo(&form()));
+    EXPECT_TRUE(player().Image9->isVisibleTo(&saver()));
     EXPECT_EQ(player().Image9->size(), QSize(200, 150));
     EXPECT_TRUE(player().Image9->hasScaledContents());
     EXPECT_EQ(player().Image9->pixmap().size(), QSize(kStillPictureWidth, kStillPictureHeight));
@@ -68,9 +68,9 @@ TEST_F(Scene3DSaverStart, TheStillPictureIsManyColouredWithSilverLetters)
 TEST_F(Scene3DSaverStart, FullScreenWithoutItsEngineEndsInsteadOfShowingBlack)
 {
     start({"/s"});
-    ASSERT_NE(dynamic_cast<Scene3DPlayer*>(form().player()), nullptr);
-    EXPECT_FALSE(player().Image9->isVisibleTo(&form()));
-    ASSERT_TRUE(waitFor([&] { return !form().isVisible(); }, 10000)) << "the saver window stays";
+    ASSERT_NE(dynamic_cast<Scene3DPlayer*>(saver().player()), nullptr);
+    EXPECT_FALSE(player().Image9->isVisibleTo(&saver()));
+    ASSERT_TRUE(waitFor([&] { return !saver().isVisible(); }, 10000)) << "the saver window stays";
     EXPECT_TRUE(player().problem().startsWith("The 3D engine could not be started")) << player().problem().toStdString();
     EXPECT_TRUE(player().problem().contains("Show Saver/3dcore"));
 }

@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 
 #include "platform/HandlerGuard.h"
-#include "project/editor/TForm1.h"
+#include "saver/SettingsBoxWindow.h"
 #include "saver/SettingsBox.h"
 #include "project/SaverDescriptor.h"
 #include "support/EditorFixture.h"
@@ -25,7 +25,7 @@ TEST_F(SettingsBox, ShowsTheDescriptorAndOkChangesOnlyTheThreeOptions)
 {
     install("3\r\nAnn Smith\r\nhttps://ann.example\r\nann@ann.example\r\nSea Saver\r\n0\r\n1\r\n1\r\n");
     start({"/c:1234"});
-    TForm1& f = form();
+    SettingsBoxWindow& f = settingsBox();
     EXPECT_EQ(f.windowTitle(), " Settings");
     EXPECT_EQ(f.size(), QSize(336, 333));
     EXPECT_EQ(f.Panel8->LMDLabel1->text(), "Sea Saver");
@@ -45,7 +45,7 @@ TEST_F(SettingsBox, EmptyContactsAreHiddenAndOddFlagsReadAsOff)
 {
     install("1\r\nAnn\r\n\r\n\r\nT\r\nyes\r\n1\r\n1\r\n");
     start({"/c"});
-    TForm1& f = form();
+    SettingsBoxWindow& f = settingsBox();
     EXPECT_FALSE(f.Panel8->Label5->isVisibleTo(f.Panel8));
     EXPECT_FALSE(f.Panel8->Label6->isVisibleTo(f.Panel8));
     EXPECT_FALSE(f.Panel8->CheckBox1->isChecked());
@@ -57,7 +57,7 @@ TEST_F(SettingsBox, LinksOpenAsAWebAddressAndANewMail)
 {
     install("1\r\nAnn\r\nann.example\r\nann@ann.example\r\nT\r\n1\r\n1\r\n1\r\n");
     start({"/c"});
-    for (QLabel* link : {form().Panel8->AHMCommandLabel3, form().Panel8->AHMCommandLabel4}) {
+    for (QLabel* link : {settingsBox().Panel8->AHMCommandLabel3, settingsBox().Panel8->AHMCommandLabel4}) {
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
         QCoreApplication::sendEvent(link, &release);
@@ -70,7 +70,7 @@ TEST_F(SettingsBox, LinksOpenAsAWebAddressAndANewMail)
 TEST_F(SettingsBox, WithoutADescriptorOkWritesNothingAndCancelCloses)
 {
     start({"/c"});
-    TForm1& f = form();
+    SettingsBoxWindow& f = settingsBox();
     EXPECT_TRUE(f.Panel8->CheckBox1->isChecked() && f.Panel8->CheckBox2->isChecked() && f.Panel8->CheckBox3->isChecked());
     EXPECT_FALSE(platform::runHandler("LMDSpeedButton5Click", [&] { f.LMDSpeedButton5Click(); }));
     EXPECT_TRUE(f.isVisible());

@@ -8,16 +8,17 @@
 #include <QTimer>
 
 #include "editing/Tlistform.h"
-#include "project/editor/ColorComboBox.h"
+#include "editor/ColorComboBox.h"
 #include "platform/HandlerGuard.h"
-#include "project/editor/SpinEdit.h"
+#include "editor/SpinEdit.h"
 #include "transitions/TransitionPicture.h"
 #include "platform/media/MediaPlayer.h"
-#include "project/editor/TForm1.h"
-#include "saver/MusicPlaylist.h"
+#include "editor/TForm1.h"
+#include "music/MusicPlaylist.h"
 #include "saver/TForm2.h"
 #include "saver/players/SlideShowPlayer.h"
 #include "support/EditorFixture.h"
+#include "support/EventWait.h"
 #include "support/ToolMedia.h"
 
 namespace {
@@ -161,8 +162,8 @@ TEST_F(SlideShowPlayer, ASlideThatCannotBeLoadedIsSkippedAndTheShowGoesOn)
 TEST_F(SlideShowPlayer, TheEditorsSlideTickPlaysNothing)
 {
     const QImage shown = form().im->picture();
-    platform::runHandler("Timer1Timer", [&] { form().Timer1Timer(); });
-    platform::runHandler("Timer1Timer", [&] { form().Timer1Timer(); });
+    form().Timer1->start(1);
+    runEventsFor(50); // the editor's slide timer runs out many times
     EXPECT_EQ(form().im->picture(), shown);
     EXPECT_TRUE(im2().picture().isNull());
 }

@@ -15,7 +15,7 @@
 #include "platform/password/PasswordSetting.h"
 #include "project/ProjectFile.h"
 #include "project/SaverDescriptor.h"
-#include "project/editor/TForm1.h"
+#include "saver/SaverWindow.h"
 #include "saver/TScreenSaver.h"
 #include "saver/players/VideoPlayer.h"
 #include "support/EditorFixture.h"
@@ -57,13 +57,13 @@ protected:
         WriteProjectFile(saverFolder() + "/info.dat", p);
     }
 
-    VideoPlayer& video() { return *dynamic_cast<VideoPlayer*>(form().player()); }
+    VideoPlayer& video() { return *dynamic_cast<VideoPlayer*>(saver().player()); }
     MediaPlayer& mpl() { return video().mpl(); }
 
     // The cursor away from where it was when the video started, for a few polls of the watch.
     void watch(QPoint offset)
     {
-        QCursor::setPos(form().VideoWatch.startPosition() + offset);
+        QCursor::setPos(saver().VideoWatch.startPosition() + offset);
         runEventsFor(80);
     }
 };
@@ -74,18 +74,18 @@ TEST_F(VideoSaver, PlaysTheVideoOfTheSaverFolderOverTheWholeScreenWithTheMusic)
     dir.write("Program/Show Saver/song.wav", testmedia::pcmWav(1000));
     install("1", "1", true, {"e:\\tunes\\song.wav"});
     start({"/s"});
-    ASSERT_NE(dynamic_cast<VideoPlayer*>(form().player()), nullptr);
+    ASSERT_NE(dynamic_cast<VideoPlayer*>(saver().player()), nullptr);
     EXPECT_EQ(video().path(), saverFolder() + QDir::separator() + "clip.avi");
     EXPECT_TRUE(mpl().isOpen());
     EXPECT_TRUE(mpl().hasVideo());
-    EXPECT_EQ(mpl().display(), form().videopanel);
+    EXPECT_EQ(mpl().display(), saver().videopanel);
     EXPECT_EQ(mpl().displayRect(), QRect(QPoint(0, 0), QGuiApplication::primaryScreen()->size()));
-    EXPECT_TRUE(form().videopanel->isVisible());
-    EXPECT_EQ(form().videopanel->geometry(), form().rect());
-    EXPECT_EQ(form().videopanel->cursor().shape(), Qt::BlankCursor);
-    EXPECT_TRUE(form().Timer5->isActive());
+    EXPECT_TRUE(saver().videopanel->isVisible());
+    EXPECT_EQ(saver().videopanel->geometry(), saver().rect());
+    EXPECT_EQ(saver().videopanel->cursor().shape(), Qt::BlankCursor);
+    EXPECT_TRUE(saver().Timer5->isActive());
     EXPECT_TRUE(waitFor([&] { return mpl().position() > 200; }, 3000));
-    EXPECT_EQ(form().mp2->fileName(), saverFolder() + QDir::separator() + "song.wav") << "the music plays beside the video";
+    EXPECT_EQ(saver().mp2->fileName(), saverFolder() + QDir::separator() + "song.wav") << "the music plays beside the video";
 }
 
 TEST_F(VideoSaver, APreviewDrawsIntoTheTopLeft154By113AndIgnoresInput)
@@ -94,12 +94,12 @@ TEST_F(VideoSaver, APreviewDrawsIntoTheTopLeft154By113AndIgnoresInput)
     install("1", "1");
     start({"/p", "0"});
     EXPECT_EQ(mpl().displayRect(), QRect(0, 0, 154, 113));
-    form().resize(300, 220);
-    EXPECT_EQ(form().videopanel->geometry(), QRect(0, 0, 300, 220)) << "the panel follows the window";
+    saver().resize(300, 220);
+    EXPECT_EQ(saver().videopanel->geometry(), QRect(0, 0, 300, 220)) << "the panel follows the window";
     watch({100, 100});
-    form().videopanelMouseDown();
-    form().FormKeyDown();
-    EXPECT_TRUE(form().isVisible());
+    saver().videopanelMouseDown();
+    saver().FormKeyDown();
+    EXPECT_TRUE(saver().isVisible());
     EXPECT_TRUE(mpl().isOpen());
 }
 
@@ -113,18 +113,18 @@ TEST_F(VideoSaver, TheMouseWatchEndsTheSaverAt16Pixels)
         start({"/s"});
         watch({15, 15});
         watch({-15, 0});
-        EXPECT_TRUE(form().isVisible());
+        EXPECT_TRUE(saver().isVisible());
         watch(far);
-        EXPECT_FALSE(form().isVisible());
-        EXPECT_FALSE(form().Timer5->isActive());
+        EXPECT_FALSE(saver().isVisible());
+        EXPECT_FALSE(saver().Timer5->isActive());
         program.reset();
     }
     install("0", "0");
     start({"/s"});
     watch({200, 200});
-    form().videopanelMouseDown();
-    form().FormKeyDown();
-    EXPECT_TRUE(form().isVisible()) << "with both exit flags off no input ends the saver";
+    saver().videopanelMouseDown();
+    saver().FormKeyDown();
+    EXPECT_TRUE(saver().isVisible()) << "with both exit flags off no input ends the saver";
 }
 
 TEST_F(VideoSaver, AClickOnTheVideoOrAKeyEndsTheSaverAsTheFlagsAllow)
@@ -132,19 +132,19 @@ TEST_F(VideoSaver, AClickOnTheVideoOrAKeyEndsTheSaverAsTheFlagsAllow)
     makeClip();
     install("1", "0");
     start({"/s"});
-    form().FormKeyDown();
-    EXPECT_TRUE(form().isVisible());
-    platform::runHandler("videopanelMouseDown", [&] { form().videopanelMouseDown(); });
-    EXPECT_FALSE(form().isVisible());
-    EXPECT_FALSE(form().Timer5->isActive());
+    saver().FormKeyDown();
+    EXPECT_TRUE(saver().isVisible());
+    platform::runHandler("videopanelMouseDown", [&] { saver().videopanelMouseDown(); });
+    EXPECT_FALSE(saver().isVisible());
+    EXPECT_FALSE(saver().Timer5->isActive());
     program.reset();
 
     install("0", "1");
     start({"/s"});
-    form().videopanelMouseDown();
-    EXPECT_TRUE(form().isVisible());
-    platform::runHandler("FormKeyDown", [&] { form().FormKeyDown(); });
-    EXPECT_FALSE(form().isVisible());
+    saver().videopanelMouseDown();
+    EXPECT_TRUE(saver().isVisible());
+    platform::runHandler("FormKeyDown", [&] { saver().FormKeyDown(); });
+    EXPECT_FALSE(saver().isVisible());
 }
 
 // A refused password leaves the saver playing with its watch off; a click asks again.
@@ -155,20 +155,20 @@ TEST_F(VideoSaver, ARefusedPasswordKeepsTheVideoPlayingWithTheWatchOff)
     start({"/s"});
     platform::setScreenSaveUsePassword(true);
     int prompts = 0;
-    form().ScreenSaver1->askPassword = [&](QWidget*) -> std::optional<QString> {
+    saver().ScreenSaver1->askPassword = [&](QWidget*) -> std::optional<QString> {
         ++prompts;
         return std::nullopt; // cancelled
     };
     watch({16, 0});
     EXPECT_EQ(prompts, 1);
-    EXPECT_TRUE(form().isVisible());
-    EXPECT_FALSE(form().Timer5->isActive());
+    EXPECT_TRUE(saver().isVisible());
+    EXPECT_FALSE(saver().Timer5->isActive());
     EXPECT_TRUE(mpl().isOpen());
     watch({40, 40});
     EXPECT_EQ(prompts, 1) << "the watch stays off";
-    form().videopanelMouseDown();
+    saver().videopanelMouseDown();
     EXPECT_EQ(prompts, 2);
-    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(saver().isVisible());
     platform::setScreenSaveUsePassword(false);
 }
 
@@ -221,18 +221,18 @@ TEST_F(VideoSaver, AVideoThatCannotBeOpenedLeavesABlackPanelThatInputEnds)
     install("1", "1");
     start({"/s"});
     EXPECT_FALSE(mpl().isOpen());
-    EXPECT_FALSE(form().Timer5->isActive());
-    EXPECT_TRUE(form().videopanel->isVisible());
-    const QImage shown = form().grab().toImage();
+    EXPECT_FALSE(saver().Timer5->isActive());
+    EXPECT_TRUE(saver().videopanel->isVisible());
+    const QImage shown = saver().grab().toImage();
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::black));
-    platform::runHandler("FormKeyDown", [&] { form().FormKeyDown(); });
-    EXPECT_FALSE(form().isVisible());
+    platform::runHandler("FormKeyDown", [&] { saver().FormKeyDown(); });
+    EXPECT_FALSE(saver().isVisible());
     program.reset();
 
     install("1", "0");
     start({"/s"});
-    platform::runHandler("videopanelMouseDown", [&] { form().videopanelMouseDown(); });
-    EXPECT_FALSE(form().isVisible());
+    platform::runHandler("videopanelMouseDown", [&] { saver().videopanelMouseDown(); });
+    EXPECT_FALSE(saver().isVisible());
 }
 
 } // namespace

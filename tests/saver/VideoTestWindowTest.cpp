@@ -11,7 +11,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/TestMedia.h"
 #include "platform/media/TestVideos.h"
-#include "saver/MusicPlaylist.h"
+#include "music/MusicPlaylist.h"
 #include "saver/Tvideoform.h"
 #include "saver/players/VideoPlayer.h"
 #include "support/EventWait.h"

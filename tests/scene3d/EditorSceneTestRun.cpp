@@ -12,7 +12,7 @@
 #include "../saver/X11Probe.h"
 #include "platform/ChildProgram.h"
 #include "platform/x11/TopLevelWindows.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "scene3d/EngineLaunch.h"
 #include "scene3d/TResForm.h"
 #include "support/EditorFixture.h"

@@ -11,7 +11,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "scene3d/TScEdit.h"
 #include "support/EditorFixture.h"
 #include "support/EventWait.h"

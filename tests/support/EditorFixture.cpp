@@ -2,8 +2,8 @@
 
 #include <QDir>
 
-#include "app/RunMode.h"
-#include "app/StartupPaths.h"
+#include "startup/RunMode.h"
+#include "startup/StartupPaths.h"
 
 void EditorFixture::SetUp()
 {
@@ -43,3 +43,7 @@ Program& EditorFixture::start(const QStringList& arguments)
 }
 
 TForm1& EditorFixture::form() { return *program->windows().Form1; }
+
+SaverWindow& EditorFixture::saver() { return *program->windows().saver; }
+
+SettingsBoxWindow& EditorFixture::settingsBox() { return *program->windows().settingsBox; }

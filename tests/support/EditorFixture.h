@@ -13,7 +13,7 @@
 #include "platform/Shell.h"
 #include "support/TempDir.h"
 
-// Runs the program's windows as the editor (or another mode) with the file
+// Runs the program's windows as the editor (or a saver mode) with the file
 // dialogs, the message box and the shell answered by the test.
 class EditorFixture : public ::testing::Test {
 protected:
@@ -23,6 +23,8 @@ protected:
     // Starts the windows; `arguments` as on the command line.
     Program& start(const QStringList& arguments = {});
     TForm1& form();
+    SaverWindow& saver();              // "s", "p" and the managers' modes
+    SettingsBoxWindow& settingsBox();  // "c"
 
     TempDir dir;
     QString exePath; // the running program as start-up sees it; Program/Show Saver.scr when empty

@@ -7,13 +7,13 @@
 
 namespace platform {
 
-std::optional<mediafacts::FlashFacts> probeFlashMovie(const QString& path)
+std::optional<FlashFacts> probeFlashMovie(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const SwfHeaderRead read = readSwfHeader(file.read(kSwfHeaderReadLimit));
-    mediafacts::FlashFacts facts;
+    FlashFacts facts;
     facts.totalFrames = read.header ? read.header->frameCount : 0;
     facts.flashVersion = kFlashPlayerVersion;
     return facts;

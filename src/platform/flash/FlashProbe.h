@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "project/MediaFacts.h"
+#include "platform/flash/FlashFacts.h"
 
 // The Flash page's probe of a movie: the frame count its header states, and the
 // player version. Ready for mediafacts::setProbes.
@@ -12,6 +12,6 @@ namespace platform {
 
 // Nothing when the file cannot be read. A file that is no readable movie gives 0 frames,
 // as the player reports for a movie it cannot load.
-std::optional<mediafacts::FlashFacts> probeFlashMovie(const QString& path);
+std::optional<FlashFacts> probeFlashMovie(const QString& path);
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,16 +19,13 @@
 #include "editing/Tlistform.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Shell.h"
-#include "project/editor/SpinEdit.h"
+#include "editor/SpinEdit.h"
 #include "transitions/TransitionPicture.h"
 #include "project/ProductLinks.h"
 #include "project/ValueForms.h"
 #include "project/WindowTitle.h"
 #include "project/ColorRule.h"
-#include "project/editor/ColorComboBox.h"
-#include "saver/MusicPlaylist.h"
-#include "saver/TScreenSaver.h"
-#include "saver/players/SaverPlayer.h"
+#include "editor/ColorComboBox.h"
 
 namespace {
 
@@ -46,10 +43,9 @@ const std::array<const char*, 4> kNothingToPublish = {
 
 } // namespace
 
-TForm1::TForm1(const RunContext& context) : context_(context)
+TForm1::TForm1(const StartupPaths& paths, bool showsMediaFacts) : paths_(paths), showsMediaFacts_(showsMediaFacts)
 {
     setObjectName("TForm1");
-    ScreenSaver1 = new TScreenSaver(this);
     setWindowTitle(untitledCaption());
     setFixedSize(607, 409);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -211,14 +207,6 @@ void TForm1::mbuildClick()
 
 void TForm1::SceneEditorClick() { emit sceneEditorRequested(); }
 
-void TForm1::Timer1Timer()
-{
-    if (!player_)
-        return;
-    player_->tick();
-    Timer1->setInterval(player_->tickInterval());
-}
-
 // ---- what publishing asks of the editor ---------------------------------------------------
 
 std::optional<SaverKind> TForm1::publishedKind() const { return kindOfPage(activePage()); }
@@ -244,7 +232,7 @@ void TForm1::attachEffectList(Tlistform* effectList)
 
 void TForm1::HelpContentClick()
 {
-    const QString help = context_.paths.programFolder + QDir::separator() + QStringLiteral("help.html");
+    const QString help = paths_.programFolder + QDir::separator() + QStringLiteral("help.html");
     if (QFileInfo(help).isFile())
         platform::openDocument(help);
     else
@@ -271,19 +259,8 @@ void TForm1::changeEvent(QEvent* event)
         platform::runHandler("FormActivate", [&] { FormActivate(); });
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == im && saverPictureEvent(event))
-        return true;
-    if (watched == videopanel && videoPanelEvent(event))
-        return true;
-    return QWidget::eventFilter(watched, event);
-}
-
 void TForm1::FormShow()
 {
-    if (context_.launch.saverWindow())
-        return saverFormShow();
     switch (activePage()) {
     case SlideShowPage: lv->setFocus(); break;
     case Scene3DPage: textu->setFocus(); break;
@@ -294,8 +271,6 @@ void TForm1::FormShow()
 
 void TForm1::FormActivate()
 {
-    if (context_.launch.saverWindow() && player_)
-        player_->windowActivated();
     if (effectList_ && effectList_->isVisible())
         effectList_->close();
 }
@@ -308,18 +283,4 @@ void TForm1::centreOnScreen()
     const QSize frame = frameGeometry().size().expandedTo(size());
     const QRect area = screen->geometry();
     move(area.x() + area.width() / 2 - frame.width() / 2, area.y() + area.height() / 2 - frame.height() / 2);
-}
-
-void TForm1::hideEditorLayout()
-{
-    delete SeSkinMenuBar1;
-    SeSkinMenuBar1 = nullptr;
-    Panel1->hide();
-    for (QPushButton* button : {SeSkinButton1, SeSkinButton2, SeSkinButton3, SeSkinButton4, SeSkinButton5,
-                                SeSkinButton6, SeSkinButton13, SeSkinButton14})
-        button->hide();
-    // The pages keep the project values that the players read. Out of sight they must not take
-    // the keyboard either: a key would reach an editor control instead of the saver.
-    m->move(-9000, m->y());
-    m->setEnabled(false);
 }

@@ -1,5 +1,5 @@
 // The editor window's controls, where they sit and the handlers they run. Client area 607 x 409.
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,9 +20,9 @@
 #include <QToolButton>
 
 #include "editing/Tlistform.h"
-#include "project/editor/ColorComboBox.h"
+#include "editor/ColorComboBox.h"
 #include "platform/HandlerGuard.h"
-#include "project/editor/SpinEdit.h"
+#include "editor/SpinEdit.h"
 #include "transitions/TransitionPicture.h"
 #include "platform/Widgets.h"
 #include "platform/media/MediaPlayer.h"
@@ -373,7 +373,7 @@ void TForm1::buildMusicPage()
 
 void TForm1::buildSaverSurfaces()
 {
-    // The slide show's screen in a saver; kept hidden in the editor.
+    // The slide picture the slide-show test starts from; kept hidden.
     Panel3 = new QFrame(this);
     Panel3->setObjectName("Panel3");
     Panel3->setStyleSheet("QFrame#Panel3 { background-color: black; }");
@@ -386,9 +386,6 @@ void TForm1::buildSaverSurfaces()
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(100);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName("Timer2");
-    Timer2->setInterval(10);
     Timer6 = new QTimer(this);
     Timer6->setObjectName("Timer6");
     Timer6->setInterval(20);
@@ -410,5 +407,4 @@ void TForm1::connectReactions()
                 effectList_->SpeedButton2Click(frameGeometry());
         });
     });
-    platform::onSignal(Timer1, &QTimer::timeout, this, "Timer1Timer", &TForm1::Timer1Timer);
 }

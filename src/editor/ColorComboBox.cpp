@@ -1,4 +1,4 @@
-#include "project/editor/ColorComboBox.h"
+#include "editor/ColorComboBox.h"
 
 #include <QLineEdit>
 #include <QPainter>

@@ -5,7 +5,7 @@
 
 #include "editing/VideoPageCommands.h"
 #include "platform/HandlerGuard.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 
 void TForm1::connectVideoPage()
 {

@@ -1,4 +1,4 @@
-#include "app/ManagerCommandLine.h"
+#include "startup/ManagerCommandLine.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/pictures/PictureFormats.h"
 #include "platform/pictures/PictureLoader.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 #include "transitions/TransitionPicture.h"
 
 namespace {

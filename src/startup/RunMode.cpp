@@ -1,6 +1,6 @@
-#include "app/AsciiCase.h"
-#include "app/ManagerCommandLine.h"
-#include "app/RunMode.h"
+#include "startup/AsciiCase.h"
+#include "startup/ManagerCommandLine.h"
+#include "startup/RunMode.h"
 
 #include <QFileInfo>
 

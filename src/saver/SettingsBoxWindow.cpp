@@ -1,4 +1,5 @@
-// The main window as an installed saver's settings box.
+#include "saver/SettingsBoxWindow.h"
+
 #include <cmath>
 
 #include <QDir>
@@ -8,9 +9,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "project/SaverDescriptor.h"
-#include "project/editor/TForm1.h"
 #include "saver/SettingsBox.h"
-#include "transitions/TransitionPicture.h"
 
 namespace {
 
@@ -19,23 +18,16 @@ int halfRoundedToEven(int length) { return int(std::nearbyint(length / 2.0)); }
 
 } // namespace
 
-QString TForm1::descriptorPath() const { return context_.paths.saverFolder + QDir::separator() + "info2.dat"; }
-
-void TForm1::prepareSettingsBox()
+SettingsBoxWindow::SettingsBoxWindow(const RunContext& context)
+    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      context_(context)
 {
-    hideEditorLayout();
-    im->hide();
-    setStyleSheet("QWidget#TForm1 { background-color: palette(window); }");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-
+    setObjectName("SettingsBoxWindow");
     Panel8 = new SettingsBox(this);
     platform::onSignal(Panel8->ElPopupButton1, &QPushButton::clicked, this, "LMDSpeedButton5Click",
-                       &TForm1::LMDSpeedButton5Click);
+                       &SettingsBoxWindow::LMDSpeedButton5Click);
     platform::onSignal(Panel8->ElPopupButton2, &QPushButton::clicked, this, "LMDSpeedButton6Click",
-                       &TForm1::LMDSpeedButton6Click);
-
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                       &SettingsBoxWindow::LMDSpeedButton6Click);
     setFixedSize(Panel8->width(), Panel8->height() + 30);
     Panel8->setGeometry(rect());
     setWindowTitle(QStringLiteral(" Settings"));
@@ -45,21 +37,31 @@ void TForm1::prepareSettingsBox()
         Panel8->showDescriptor(d);
         setWindowIconText(d.title); // the name the desktop shows for the program
     });
-
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + halfRoundedToEven(area.width()) - halfRoundedToEven(width()),
-             area.y() + halfRoundedToEven(area.height()) - halfRoundedToEven(height()));
-    }
+    centreOnScreen();
 }
 
-void TForm1::LMDSpeedButton5Click()
+QString SettingsBoxWindow::descriptorPath() const
 {
-    if (!Panel8 || !Panel8->isVisible())
+    return context_.paths.saverFolder + QDir::separator() + QStringLiteral("info2.dat");
+}
+
+void SettingsBoxWindow::centreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.x() + halfRoundedToEven(area.width()) - halfRoundedToEven(width()),
+         area.y() + halfRoundedToEven(area.height()) - halfRoundedToEven(height()));
+}
+
+void SettingsBoxWindow::LMDSpeedButton5Click()
+{
+    if (!Panel8->isVisible())
         return;
     const SaverDescriptor read = readDescriptor(descriptorPath());
     writeDescriptor(descriptorPath(), Panel8->descriptorToWrite(read.kindCode));
     close();
 }
 
-void TForm1::LMDSpeedButton6Click() { close(); }
+void SettingsBoxWindow::LMDSpeedButton6Click() { close(); }

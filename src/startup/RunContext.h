@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/RunMode.h"
-#include "app/StartupPaths.h"
+#include "startup/RunMode.h"
+#include "startup/StartupPaths.h"
 
 // What start-up decided: the folders and the run mode, fixed for the life of the process.
 struct RunContext {

@@ -8,11 +8,9 @@
 
 #include <QWidget>
 
-#include "app/RunContext.h"
+#include "startup/StartupPaths.h"
 #include "project/Project.h"
-#include "project/SaverDescriptor.h"
 #include "publish/PublishedProject.h"
-#include "saver/CursorWatch.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -33,14 +31,9 @@ class ColorComboBox;
 class SpinEdit;
 class TransitionPicture;
 class MediaPlayer;
-class SaverPlayer;
-struct SaverStage;
-class SettingsBox;
 class MediaList;
 class PictureDecode;
 class Tlistform;
-class MusicPlaylist;
-class TScreenSaver;
 class VideoPageCommands;
 class FlashPageCommands;
 namespace platform {
@@ -48,20 +41,18 @@ class FlashPlayer;
 }
 class TextureList;
 
-// The main window: the editor with its menus and five pages, and, started as a
-// saver, the saver's screen. Its controls hold the project.
+// The main window: the editor with its menus and five pages. Its controls hold the project.
 class TForm1 : public QWidget, public PublishedProject {
     Q_OBJECT
 public:
     enum Page { SlideShowPage = 0, Scene3DPage = 1, FlashPage = 2, VideoPage = 3, MusicPage = 4 };
 
-    explicit TForm1(const RunContext& context);
+    // `showsMediaFacts`: the Flash and video memos show facts about their media (the editor started plainly).
+    TForm1(const StartupPaths& paths, bool showsMediaFacts);
     ~TForm1() override;
 
     // The effect list whose ticks are the project's effect selection; set once, after it is made.
     void attachEffectList(Tlistform* effectList);
-
-    const RunContext& context() const { return context_; }
 
     // The project as the controls hold it, and the controls set from a project.
     // Setting a value that differs from the one shown runs its change reaction.
@@ -76,10 +67,7 @@ public:
     void clearSlides() override;
     void saveProject(const QString& pathIfUntitled) override;
 
-    // Start-up by run mode: the editor is centred; the saver modes and the
-    // settings box switch the editor layout off.
     void centreOnScreen();
-    void hideEditorLayout();
 
     // Project menu
     void mnewClick();
@@ -109,30 +97,6 @@ public:
     // Effect count shown beside the settings
     void setEffectCountText(const QString& text);
 
-    void Timer1Timer(); // the slide tick of the saver window
-
-    // The saver window (TForm1SaverStart.cpp, TForm1SaverExit.cpp)
-    void prepareSaverWindow();   // creation handler, "s" and "p"
-    void loadSaverProject();     // the project copy, its media re-pointed to the saver folder
-    void saverFormShow();        // show handler, "s" and "p"
-    SaverPlayer* player() const { return player_.get(); } // what plays in the saver window; none for kinds still to come
-    void imMouseMove(QPoint globalPosition);
-    void abcPicBtn1MouseDown();
-    void FormKeyDown();
-    bool CloseSaver();           // the close request of ScreenSaver1
-    TScreenSaver* ScreenSaver1 = nullptr;
-    SaverDescriptor Descriptor;  // info2.dat as read at start
-    bool DescriptorRead = false;
-    QPoint LastMousePosition;
-    MediaPlayer* mp2 = nullptr;  // the saver's music
-    std::unique_ptr<MusicPlaylist> SaverMusic;
-
-    // The settings box of an installed saver (TForm1SettingsBox.cpp)
-    void prepareSettingsBox();   // creation handler, "c"
-    void LMDSpeedButton5Click(); // OK: writes the three options into info2.dat
-    void LMDSpeedButton6Click(); // Cancel
-    SettingsBox* Panel8 = nullptr;
-
     // Music test play on the music page (TForm1MusicTest.cpp)
     void SeSkinButton39Click(); // " Play music   "
     void SeSkinButton38Click(); // " Stop music   "
@@ -146,15 +110,6 @@ public:
     void SeSkinButton29Click(); // " Play video    "
     void SeSkinButton28Click(); // " Stop video   "
     void SeSkinButton27Click(); // " Restart video"
-
-    // The video saver (TForm1VideoSaver.cpp)
-    void prepareVideoSurface();  // creation handler, video page
-    void videoStarted();         // the video plays: the mouse watch starts
-    void Timer5Timer();          // the mouse watch
-    void videopanelMouseDown();
-    QFrame* videopanel = nullptr;
-    QTimer* Timer5 = nullptr;
-    CursorWatch VideoWatch;
 
     // Slide and music lists (TForm1Lists.cpp)
     void SeSkinButton7Click();  // "  Add slide    "
@@ -182,10 +137,6 @@ public:
     void SeSkinButton26Click(); // " Restart movie"
     FlashPageCommands& flashPage() { return *flashPage_; }
 
-    // The Flash saver's mouse watch (TForm1FlashSaver.cpp)
-    void Timer4Timer();
-    QTimer* Timer4 = nullptr;
-    QPoint FlashStartPosition; // the cursor at show
     // The 3D page (TForm1Scene3DPage.cpp)
     void SeSkinButton20Click(); // " Add picture   "
     void addTextures(const QStringList& paths);
@@ -293,11 +244,10 @@ public:
     QLabel* slab = nullptr;
     QProgressBar* mprogress = nullptr;
 
-    // The saver's slide surface and the players' timers
+    // The hidden slide picture whose settings and picture the slide-show test takes over
     QFrame* Panel3 = nullptr;
     TransitionPicture* im = nullptr;
-    QTimer* Timer1 = nullptr; // slide tick
-    QTimer* Timer2 = nullptr; // saver music
+    QTimer* Timer1 = nullptr; // slide timer, at the slide interval; enabled by open and test
     QTimer* Timer6 = nullptr; // music test progress
     MediaPlayer* vid = nullptr; // plays the music test and the video preview
 
@@ -315,10 +265,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -333,16 +280,11 @@ private:
     void connectReactions();
     void connectListCommands();
     void connectVideoPage();
-    bool videoPanelEvent(QEvent* event);
-    SaverStage saverStage() const;
     void buildFlashPageCommands();
-    void startFlashWatch();
     void connectScene3DCommands();
     void loadSaverPicture(const QString& path);
     void makeSaverPictureTransparent();
     void blankSlidePreview();
-    bool saverPictureEvent(QEvent* event);
-    QString descriptorPath() const;
     void FormShow();
     void FormActivate();
 
@@ -356,7 +298,8 @@ private:
 
     void applyBackgroundColor();
 
-    const RunContext& context_;
+    const StartupPaths& paths_;
+    const bool showsMediaFacts_;
     Tlistform* effectList_ = nullptr;
     MediaList* slideList_ = nullptr;
     MediaList* musicList_ = nullptr;
@@ -364,6 +307,5 @@ private:
     TextureList* textureList_ = nullptr;
     PictureDecode* previewDecode_ = nullptr;
     FlashPageCommands* flashPage_ = nullptr;
-    std::unique_ptr<SaverPlayer> player_;
     QButtonGroup* modeButtons_ = nullptr;
 };

@@ -9,7 +9,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/media/MediaPlayer.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 
 void TForm1::SeSkinButton39Click()
 {

@@ -1,4 +1,4 @@
-#include "saver/MusicPlaylist.h"
+#include "music/MusicPlaylist.h"
 
 #include "platform/HandlerGuard.h"
 #include "platform/media/MusicPlayerPort.h"

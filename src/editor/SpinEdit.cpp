@@ -1,4 +1,4 @@
-#include "project/editor/SpinEdit.h"
+#include "editor/SpinEdit.h"
 
 #include "project/SpinRule.h"
 

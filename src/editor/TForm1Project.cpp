@@ -1,5 +1,5 @@
 // The project commands of the editor window: New, Open, Save and Save as.
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,11 +11,11 @@
 #include <QTimer>
 
 #include "editing/Tlistform.h"
-#include "project/editor/ColorComboBox.h"
+#include "editor/ColorComboBox.h"
 #include "platform/Dialogs.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Tvi.h"
-#include "project/editor/SpinEdit.h"
+#include "editor/SpinEdit.h"
 #include "transitions/TransitionPicture.h"
 #include "project/ColorRule.h"
 #include "project/MediaFacts.h"
@@ -145,18 +145,12 @@ void TForm1::mopenClick()
     im->setEnabled(false);
     Timer1->stop();
 
-    QString path;
-    if (context_.launch.saverWindow()) {
-        path = context_.paths.saverFolder + QDir::separator() + QStringLiteral("info.dat");
-    } else {
-        path = platform::chooseFileToOpen(this, QString(), kProjectFilter);
-        if (path.isEmpty()) {
-            im->setEnabled(true);
-            Timer1->start();
-            return;
-        }
+    const QString path = platform::chooseFileToOpen(this, QString(), kProjectFilter);
+    if (path.isEmpty()) {
+        im->setEnabled(true);
+        Timer1->start();
+        return;
     }
-
     openProject(path);
 }
 
@@ -176,8 +170,8 @@ void TForm1::openProject(const QString& path)
 }
 
 // Reads the file into the controls. A load that stops early keeps what it read
-// and stops the command; in the editor the user is told, so that a partly read
-// file is not saved over unawares.
+// and stops the command; the user is told, so that a partly read file is not
+// saved over unawares.
 void TForm1::readProject(const QString& path)
 {
     Project p = project();
@@ -187,13 +181,11 @@ void TForm1::readProject(const QString& path)
         effectList_->Count();
 
     if (!result.complete()) {
-        if (!context_.launch.saverWindow()) {
-            const QString where = result.outcome == ProjectReadResult::Outcome::CannotOpen
-                                      ? result.reason
-                                      : QStringLiteral("line %1: %2").arg(result.line).arg(result.reason);
-            warn(QStringLiteral("The project file could not be read completely:\r\n%1\r\n%2")
-                     .arg(QDir::toNativeSeparators(path), where));
-        }
+        const QString where = result.outcome == ProjectReadResult::Outcome::CannotOpen
+                                  ? result.reason
+                                  : QStringLiteral("line %1: %2").arg(result.line).arg(result.reason);
+        warn(QStringLiteral("The project file could not be read completely:\r\n%1\r\n%2")
+                 .arg(QDir::toNativeSeparators(path), where));
         platform::fail(QStringLiteral("project load stopped: ") + result.reason);
     }
 
@@ -205,7 +197,7 @@ void TForm1::readProject(const QString& path)
 // The memos show facts about their media only in the editor started plainly.
 void TForm1::refreshMediaFacts()
 {
-    if (!context_.editorStartedPlainly())
+    if (!showsMediaFacts_)
         return;
     const QString swf = mediaPath(LMDMemo1);
     if (!swf.isEmpty() && QFileInfo(swf).isFile())

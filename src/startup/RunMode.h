@@ -24,7 +24,6 @@ struct LaunchRequest {
     quintptr managerWindow = 0;
     QString commandLineError; // not empty: nothing runs; the program says this and fails
 
-    bool saverWindow() const { return mode == RunMode::FullScreen || mode == RunMode::Preview; }
     // Whether mouse and key input may end the saver (the descriptor's flags decide which).
     bool endsOnInput() const { return mode == RunMode::FullScreen && managerWindow == 0; }
 };

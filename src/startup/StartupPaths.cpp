@@ -1,5 +1,5 @@
-#include "app/AsciiCase.h"
-#include "app/StartupPaths.h"
+#include "startup/AsciiCase.h"
+#include "startup/StartupPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "editing/FlashPageCommands.h"
 #include "platform/HandlerGuard.h"
 #include "platform/flash/FlashPlayer.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/HandlerGuard.h"
 #include "platform/pictures/PictureFormats.h"
-#include "project/editor/TForm1.h"
+#include "editor/TForm1.h"
 
 void TForm1::connectScene3DCommands()
 {
