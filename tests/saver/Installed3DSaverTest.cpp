@@ -32,26 +32,6 @@ constexpr std::uint32_t kEndKey = 0xff09; // Tab
 constexpr std::uint32_t kEscapeKey = 0xff1b;
 constexpr int kBoundMs = 30000;
 
-// The processes whose parent is `pid`.
-QList<qint64> childrenOf(qint64 pid)
-{
-    QList<qint64> children;
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 candidate = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        const QByteArray stat = TempDir::read("/proc/" + entry + "/stat");
-        const qsizetype close = stat.lastIndexOf(')');
-        if (close < 0)
-            continue;
-        const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-        if (fields.size() > 1 && fields[1].toLongLong() == pid)
-            children << candidate;
-    }
-    return children;
-}
-
 // A process that has ended but not been waited for yet counts as gone.
 bool alive(qint64 pid)
 {
@@ -263,8 +243,9 @@ TEST_F(Installed3DSaver, InAManagersWindowTheEngineDrawsThereAndEndsWithTheSaver
 
         c.end(saver, window);
         ASSERT_TRUE(saver.waitForFinished(kBoundMs)) << "the saver is still running";
-        if (c.cleanExit)
+        if (c.cleanExit) {
             EXPECT_EQ(saver.exitCode(), 0);
+        }
         EXPECT_TRUE(waitFor([&] { return !alive(engines.first()); }, 5000))
             << "the engine outlived the saver";
         probe->destroyWindow(window);

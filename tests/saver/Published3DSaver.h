@@ -1,7 +1,7 @@
 #pragma once
 
 // The 3D saver that the end-to-end tests publish and install: the editor's publishing run for a
-// 3D project of two pictures, magenta and cyan.
+// 3D project of two pictures, magenta and cyan; and the engine processes a saver starts.
 
 #include <QColor>
 #include <QDir>
@@ -20,11 +20,11 @@ namespace {
 
 const QString kTitle3D = QStringLiteral("Scene Show");
 const SaverDescriptor kDescriptor3D{"2", "Test Works", "", "", kTitle3D};
-QString programFolder() { return QFileInfo(QStringLiteral(LUMARQ_EXE)).absolutePath(); }
+inline QString programFolder() { return QFileInfo(QStringLiteral(LUMARQ_EXE)).absolutePath(); }
 
 // The editor's publishing run for a 3D project of two pictures. The engine folder holds
 // textures of an earlier project, which must not travel.
-QString publish3DSaver(const TempDir& dir)
+inline QString publish3DSaver(const TempDir& dir)
 {
     for (const char* sub : {"photos", "engine/temp_photos"})
         QDir().mkpath(dir.file(sub));
@@ -52,6 +52,26 @@ QString publish3DSaver(const TempDir& dir)
                               script.engineFileName = scene.engineFileName;
                               return stageScene3D(scene, folder3D);
                           });
+}
+
+// The processes whose parent is `pid`.
+inline QList<qint64> childrenOf(qint64 pid)
+{
+    QList<qint64> children;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 candidate = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QByteArray stat = TempDir::read("/proc/" + entry + "/stat");
+        const qsizetype close = stat.lastIndexOf(')');
+        if (close < 0)
+            continue;
+        const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == pid)
+            children << candidate;
+    }
+    return children;
 }
 
 } // namespace
