@@ -45,6 +45,9 @@ int main(int argc, char* argv[])
 {
     QSurfaceFormat::setDefaultFormat(engineSurfaceFormat());
     QGuiApplication app(argc, argv);
+    platform::TerminationSignals terminations;
+    QObject::connect(&terminations, &platform::TerminationSignals::terminationRequested, &app,
+                     [] { QCoreApplication::exit(0); });
     const SaverWindowOptions options = optionsFrom(app.arguments());
     QString hostProblem;
     const std::optional<WId> host =
@@ -74,8 +77,5 @@ int main(int argc, char* argv[])
     } else {
         show.showOnEveryMonitor();
     }
-    platform::TerminationSignals terminations;
-    QObject::connect(&terminations, &platform::TerminationSignals::terminationRequested, &app,
-                     [] { QCoreApplication::exit(0); });
     return app.exec();
 }
