@@ -33,20 +33,11 @@ double clampedRate(double value) { return std::clamp(value, 0.05, 10.0); }
 
 } // namespace
 
-SaverWindow::SaverWindow(EngineInput input, const SaverWindowOptions& options)
-    : input_(std::move(input)), options_(options), policy_(input_.settings.cameraChange),
-      gate_(new QuitGate(options.askBeforeQuit, this))
+SaverWindow::SaverWindow(EngineInput input, const SaverWindowOptions& options, QuitGate* gate)
+    : input_(std::move(input)), options_(options), policy_(input_.settings.cameraChange), gate_(gate)
 {
     setTitle(QString::fromLatin1(kTitle));
-    setFlags(Qt::Window | Qt::FramelessWindowHint);
-    setCursor(Qt::BlankCursor);
-    QScreen* primary = QGuiApplication::primaryScreen();
-    setScreen(primary);
-    setGeometry(primary->geometry());
-    // Motion events can arrive merged under load: measure moves from where the pointer really is.
-    policy_.restAt(QCursor::pos());
     connect(this, &QOpenGLWindow::frameSwapped, this, &SaverWindow::scheduleFrame);
-    connect(gate_, &QuitGate::quit, qApp, [] { QCoreApplication::exit(0); });
     connect(gate_, &QuitGate::asking, this, [this] { unsetCursor(); });
     connect(gate_, &QuitGate::refused, this, [this] {
         setCursor(Qt::BlankCursor);
@@ -54,6 +45,25 @@ SaverWindow::SaverWindow(EngineInput input, const SaverWindowOptions& options)
     });
     clock_.start();
     frameClock_.start();
+}
+
+void SaverWindow::coverScreen(QScreen* screen)
+{
+    setFlags(Qt::Window | Qt::FramelessWindowHint);
+    setCursor(Qt::BlankCursor);
+    setScreen(screen);
+    setGeometry(screen->geometry());
+    // Motion events can arrive merged under load: measure moves from where the pointer really is.
+    policy_.restAt(QCursor::pos());
+    showFullScreen();
+}
+
+void SaverWindow::fillHost(QWindow* host, QSize size)
+{
+    setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
+    setParent(host);
+    setGeometry(QRect(QPoint(), size));
+    show();
 }
 
 SaverWindow::~SaverWindow()
@@ -170,24 +180,24 @@ void SaverWindow::scheduleFrame()
     QTimer::singleShot(wait, Qt::PreciseTimer, this, [this] { update(); });
 }
 
+void SaverWindow::nextViewpoint()
+{
+    viewpoint_ = (viewpoint_ + 1) % kViewpointCount;
+    update();
+}
+
 void SaverWindow::act(InputPolicy::Action action)
 {
     switch (action) {
     case InputPolicy::Action::None:
         break;
     case InputPolicy::Action::ChangeView:
-        viewpoint_ = (viewpoint_ + 1) % kViewpointCount;
-        update();
+        emit viewpointChangeAsked();
         break;
     case InputPolicy::Action::End:
         gate_->request();
         break;
     }
-}
-
-void SaverWindow::otherScreenInput()
-{
-    act(InputPolicy::Action::End);
 }
 
 void SaverWindow::keyPressEvent(QKeyEvent* event)

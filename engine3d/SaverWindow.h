@@ -22,18 +22,24 @@ struct SaverWindowOptions {
     bool reportSpeed = false;          // frames per second on standard error
 };
 
-// The scene full screen on the primary screen, titled "Started" for as long as the engine
-// runs; it ends on a person's input by the saver's rules.
+// The scene in one window titled "Started" for as long as the engine runs: full screen on one
+// monitor, where a person's input ends the show through `gate` by the saver's rules, or inside
+// another program's window, whose input is that program's business.
 class SaverWindow : public QOpenGLWindow {
     Q_OBJECT
 public:
     static constexpr char kTitle[] = "Started";
 
-    SaverWindow(EngineInput input, const SaverWindowOptions& options);
+    SaverWindow(EngineInput input, const SaverWindowOptions& options, QuitGate* gate);
     ~SaverWindow() override;
 
-    // Input from the black windows of the other screens.
-    void otherScreenInput();
+    void coverScreen(QScreen* screen);
+    // A child of `host` filling it; it takes no input.
+    void fillHost(QWindow* host, QSize size);
+    void nextViewpoint();
+
+signals:
+    void viewpointChangeAsked();
 
 protected:
     void initializeGL() override;
@@ -53,7 +59,7 @@ private:
     EngineInput input_;
     SaverWindowOptions options_;
     InputPolicy policy_;
-    QuitGate* gate_;
+    QuitGate* gate_; // shared by the windows of every monitor
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<QOpenGLFramebufferObject> target_; // the screen mode's resolution, when one is set

@@ -1,12 +1,15 @@
-// 3dcore: draws a 3D scene dressed with the user's pictures, full screen, until the user
-// touches the keyboard or the mouse. Its input lies in the working folder: 3dtemp.dat,
-// temp_photos/1.jpg .. N.jpg, profiles/ and textures/.
+// 3dcore: draws a 3D scene dressed with the user's pictures, full screen on every monitor,
+// until the user touches the keyboard or the mouse; or, given another program's window,
+// inside that window until the window goes. Its input lies in the working folder: 3dtemp.dat,
+// temp_photos/1.jpg .. N.jpg, profiles/ and textures/. SIGTERM ends it cleanly.
 //
-//   3dcore [--ask-before-quit] [--fps] [any launcher parameter]
+//   3dcore [--ask-before-quit] [--fps] [--window-id ID] [any launcher parameter]
 //
 // --ask-before-quit  on input, write "quit?" on standard output and end only when standard
 //                    input answers "quit"; any other answer lets the show go on.
 // --fps              report the first frame and the frames per second on standard error.
+// --window-id ID     draw inside X window ID (decimal or 0x hex; also -window-id); without
+//                    it, the window XSCREENSAVER_WINDOW names, if any.
 // LUMARQ_3D_TIME     seconds: draw every frame at that moment of the show.
 
 #include <QDir>
@@ -16,10 +19,11 @@
 #include <cstdio>
 #include <random>
 
-#include "BlackoutWindow.h"
 #include "EngineFolder.h"
+#include "ForeignHost.h"
 #include "OpenGlCheck.h"
-#include "SaverWindow.h"
+#include "SceneShow.h"
+#include "platform/TerminationSignals.h"
 
 namespace {
 
@@ -41,7 +45,17 @@ int main(int argc, char* argv[])
 {
     QSurfaceFormat::setDefaultFormat(engineSurfaceFormat());
     QGuiApplication app(argc, argv);
+    platform::TerminationSignals terminations;
+    QObject::connect(&terminations, &platform::TerminationSignals::terminationRequested, &app,
+                     [] { QCoreApplication::exit(0); });
     const SaverWindowOptions options = optionsFrom(app.arguments());
+    QString hostProblem;
+    const std::optional<WId> host =
+        ForeignHost::named(app.arguments(), qEnvironmentVariable("XSCREENSAVER_WINDOW"), &hostProblem);
+    if (!hostProblem.isEmpty()) {
+        std::fprintf(stderr, "3dcore: %s\n", qPrintable(hostProblem));
+        return 2;
+    }
 
     if (const QString problem = openGlProblem(); !problem.isEmpty()) {
         std::fprintf(stderr, "3dcore: cannot show the 3D scene: %s. OpenGL 3.3 (or OpenGL ES 3.0) is needed.\n",
@@ -54,15 +68,14 @@ int main(int argc, char* argv[])
     for (const QString& problem : std::as_const(input.problems))
         std::fprintf(stderr, "3dcore: %s\n", qPrintable(problem));
 
-    SaverWindow window(std::move(input), options);
-    std::vector<std::unique_ptr<BlackoutWindow>> blackouts;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen == QGuiApplication::primaryScreen())
-            continue;
-        blackouts.push_back(std::make_unique<BlackoutWindow>(screen));
-        QObject::connect(blackouts.back().get(), &BlackoutWindow::input, &window, &SaverWindow::otherScreenInput);
-        blackouts.back()->showFullScreen();
+    SceneShow show(std::move(input), options);
+    if (host) {
+        if (!show.showInHost(*host)) {
+            std::fprintf(stderr, "3dcore: window 0x%llx does not exist\n", static_cast<unsigned long long>(*host));
+            return 2;
+        }
+    } else {
+        show.showOnEveryMonitor();
     }
-    window.showFullScreen();
     return app.exec();
 }

@@ -2,6 +2,9 @@
 
 #include <QProcess>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace platform {
 
 namespace {
@@ -34,6 +37,8 @@ bool ChildProgram::start(const QString& program, const QStringList& arguments, c
     process_->setProgram(program);
     process_->setArguments(arguments);
     process_->setWorkingDirectory(workingFolder);
+    // Ended with this process however it ends, even by a signal that gives it no time to end its children.
+    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process_->start();
     if (!process_->waitForStarted()) {
         error_ = process_->errorString();

@@ -11,7 +11,7 @@ namespace platform {
 // A program the saver runs beside itself, started directly with an argument list (never
 // through a shell), in a working folder of its own. Lines it writes on standard output arrive
 // as signals; lines can be written to its standard input. A program still running when this
-// object ends is ended with it.
+// object ends is ended with it, and so it is when this process dies.
 class ChildProgram : public QObject {
     Q_OBJECT
 public:

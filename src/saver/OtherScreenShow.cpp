@@ -26,10 +26,14 @@ std::unique_ptr<OtherScreenShow> OtherScreenShow::make(SaverKind kind, const Pro
 {
     std::unique_ptr<OtherScreenShow> show(new OtherScreenShow());
     show->player_ = makeOtherScreenPlayer(kind, SaverStage{show->picture_}, project);
-    // The 3D engine draws on the first screen alone: the others stay black rather than copy
-    // a saver window shrunk out of sight.
+    // The 3D engine shows the scene on every screen itself: nothing of the saver's may cover it
+    // there, not even a copy of a saver window shrunk out of sight.
+    if (kind == SaverKind::Scene3D) {
+        show->setAttribute(Qt::WA_DontShowOnScreen);
+        return show;
+    }
     if (!show->player_)
-        return kind == SaverKind::Scene3D ? std::move(show) : nullptr;
+        return nullptr;
     // What loading the project does to the saver window's picture.
     show->picture_->setPictureSize(project.StretchToScreen ? TransitionPicture::apsStretch
                                                            : TransitionPicture::apsCenterBestFit);

@@ -45,7 +45,11 @@ QString EngineLaunch::startAndWait(const QString& engine, const QStringList& arg
         .arg(waitMs_ / 1000);
 }
 
-bool EngineLaunch::engineShown() const { return platform::topLevelWindowTitled(QLatin1String(kReadyTitle)); }
+bool EngineLaunch::engineShown() const
+{
+    const QLatin1String title(kReadyTitle);
+    return hostWindow_ ? platform::childWindowTitled(hostWindow_, title) : platform::topLevelWindowTitled(title);
+}
 
 void EngineLaunch::end()
 {

@@ -21,6 +21,9 @@ public:
     ~EngineLaunch() override;
 
     void setWaitBound(int milliseconds) { waitMs_ = milliseconds; }
+    // The engine draws inside another program's window (given with --window-id): its
+    // "Started" window is then that window's child.
+    void setHostWindow(quintptr window) { hostWindow_ = window; }
 
     // Starts `engine` with `arguments` in `folder` and waits for its window. Empty when it
     // shows; otherwise a warning naming what went wrong (the engine is then ended).
@@ -34,4 +37,5 @@ public:
 private:
     platform::ChildProgram* program_;
     int waitMs_ = kDefaultWaitMs;
+    quintptr hostWindow_ = 0;
 };

@@ -45,6 +45,7 @@ protected:
     QByteArray standardOutput() { return engine_->readAllStandardOutput(); }
     QProcess& engine() { return *engine_; }
     X11Probe& probe() { return *probe_; }
+    QString display() const { return QString::fromLatin1(display_); }
 
     RunSettings settings{640, 480, 0, false, "30", 0, 3};
     TempDir folder;

@@ -12,85 +12,33 @@
 #include <QProcess>
 
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <set>
 
-#include "PublishRun.h"
 #include "InstalledRun.h"
+#include "Published3DSaver.h"
+#include "PublishRun.h"
 #include "X11Probe.h"
-#include "project/ProjectFile.h"
 #include "project/TextFiles.h"
-#include "publish/InstallerScript.h"
-#include "publish/SaverPackage.h"
-#include "publish/Scene3DPackage.h"
-#include "scene3d/ProjectRunSettings.h"
 #include "support/EventWait.h"
 #include "support/TempDir.h"
 #include "tools/SetupFixture.h"
 
 namespace {
 
-const QString kTitle3D = QStringLiteral("Scene Show");
-const SaverDescriptor kDescriptor3D{"2", "Test Works", "", "", kTitle3D};
 // Space only turns the camera in this project's scene; any other key ends it.
 constexpr std::uint32_t kEndKey = 0xff09; // Tab
 constexpr std::uint32_t kEscapeKey = 0xff1b;
 constexpr int kBoundMs = 30000;
 
-QString programFolder() { return QFileInfo(QStringLiteral(LUMARQ_EXE)).absolutePath(); }
-
-// The editor's publishing run for a 3D project of two pictures. The engine folder holds
-// textures of an earlier project, which must not travel.
-QString publish3DSaver(const TempDir& dir)
+// A process that has ended but not been waited for yet counts as gone.
+bool alive(qint64 pid)
 {
-    for (const char* sub : {"photos", "engine/temp_photos"})
-        QDir().mkpath(dir.file(sub));
-    dir.write("engine/temp_photos/3.jpg", "another project's private picture");
-    Project project;
-    for (const auto& [name, colour] : {std::pair{"magenta.png", QColor(Qt::magenta)}, std::pair{"cyan.png", QColor(Qt::cyan)}}) {
-        QImage picture(800, 600, QImage::Format_RGB32);
-        picture.fill(colour);
-        const QString path = dir.file(QStringLiteral("photos/") + name);
-        if (!picture.save(path))
-            return "cannot write " + path;
-        project.Textures << path;
-    }
-    project.SceneIndex = 0;
-    return publishProject(dir, project, kDescriptor3D, QStringLiteral("scene.lmq"),
-                          [&](const StagedPackage& staged, InstallerScriptInput& script) {
-                              Scene3DPackageInput scene;
-                              scene.textures = project.Textures;
-                              scene.settings = runSettingsOf(project, QSize(640, 480));
-                              scene.engineFolder = dir.file("engine");
-                              scene.programFolder = programFolder();
-                              scene.engineFileName = QStringLiteral("3dcore");
-                              const QString folder3D = scene3DStagingFolder(staged.stagingFolder, kTitle3D);
-                              script.executableFolder = folder3D + '/';
-                              script.engineFileName = scene.engineFileName;
-                              return stageScene3D(scene, folder3D);
-                          });
-}
-
-// The processes whose parent is `pid`.
-QList<qint64> childrenOf(qint64 pid)
-{
-    QList<qint64> children;
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 candidate = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        const QByteArray stat = TempDir::read("/proc/" + entry + "/stat");
-        const qsizetype close = stat.lastIndexOf(')');
-        if (close < 0)
-            continue;
-        const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-        if (fields.size() > 1 && fields[1].toLongLong() == pid)
-            children << candidate;
-    }
-    return children;
+    return QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)) &&
+           !TempDir::read(QStringLiteral("/proc/%1/stat").arg(pid)).contains(") Z");
 }
 
 int distinctColours(const QList<QRgb>& colours)
@@ -178,9 +126,7 @@ TEST_F(Installed3DSaver, FullScreenHandsTheShowToTheEngineAndAKeyEndsBoth)
     ASSERT_TRUE(probe->pressKey(kEndKey));
     ASSERT_TRUE(saver.waitForFinished(kBoundMs)) << "the saver is still running";
     EXPECT_EQ(saver.exitCode(), 0);
-    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(engine->pid)) &&
-                 !TempDir::read(QStringLiteral("/proc/%1/stat").arg(engine->pid)).contains(") Z"))
-        << "the engine is still running";
+    EXPECT_FALSE(alive(engine->pid)) << "the engine is still running";
 }
 
 // With the password setting on, the engine asks the saver before it ends: a cancelled prompt
@@ -211,18 +157,73 @@ TEST_F(Installed3DSaver, FullScreenWithPasswordKeepsTheSceneWhenThePromptIsCance
     EXPECT_TRUE(engineShown) << "the scene was uncovered";
 }
 
+// Under a screen-saver manager ("--root", its window in XSCREENSAVER_WINDOW) the engine draws
+// in the manager's window and no window of ours shows; however the saver ends, the engine goes too.
+TEST_F(Installed3DSaver, InAManagersWindowTheEngineDrawsThereAndEndsWithTheSaver)
+{
+    // how the manager ends the show
+    const struct {
+        const char* name;
+        std::function<void(QProcess& saver, std::uint32_t window)> end;
+        bool cleanExit;
+    } cases[] = {
+        {"SIGTERM", [](QProcess& saver, std::uint32_t) { saver.terminate(); }, true},
+        {"window destroyed", [this](QProcess&, std::uint32_t window) { probe->destroyWindow(window); }, true},
+        {"SIGKILL", [](QProcess& saver, std::uint32_t) { saver.kill(); }, false},
+    };
+    const QRect area(60, 40, 480, 360);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t window = probe->createWindow(area, qRgb(0, 0, 0));
+        environment.insert("XSCREENSAVER_WINDOW", QStringLiteral("0x%1").arg(window, 0, 16));
+        QProcess& saver = startSaver({"--root"});
+        std::optional<QList<QRgb>> colours;
+        const bool shown = waitFor([&] {
+            colours = probe->colours(window, grid(area.size()));
+            return (colours && distinctColours(*colours) >= 3) || saver.state() == QProcess::NotRunning;
+        }, kBoundMs);
+        ASSERT_TRUE(shown && saver.state() == QProcess::Running) << "no scene in the manager's window";
+        const QList<qint64> engines = childrenOf(saver.processId());
+        ASSERT_EQ(engines.size(), 1);
+        for (qint64 pid : {saver.processId(), engines.first()})
+            for (const X11Probe::TopLevel& w : probe->topLevelsOf(pid))
+                EXPECT_FALSE(w.viewable) << "a window of its own: " << w.name.toStdString();
+        // Input is the manager's to judge.
+        probe->movePointer(area.center());
+        probe->movePointer(area.center() + QPoint(50, 30));
+        ASSERT_TRUE(probe->pressKey(kEndKey));
+        EXPECT_FALSE(saver.waitForFinished(1000)) << "input ended the saver";
+
+        c.end(saver, window);
+        ASSERT_TRUE(saver.waitForFinished(kBoundMs)) << "the saver is still running";
+        if (c.cleanExit) {
+            EXPECT_EQ(saver.exitCode(), 0);
+        }
+        EXPECT_TRUE(waitFor([&] { return !alive(engines.first()); }, 5000))
+            << "the engine outlived the saver";
+        probe->destroyWindow(window);
+    }
+}
+
 TEST_F(Installed3DSaver, PreviewShowsTheStillPictureInTheHostAndStartsNoEngine)
 {
-    const QRect hostArea(200, 150, 304, 224);
-    const std::uint32_t host = probe->createWindow(hostArea, qRgb(0, 0, 0));
-    QProcess& saver = startSaver({"/p", QString::number(host)});
-    std::optional<QList<QRgb>> colours;
-    const bool shown = waitFor([&] {
-        colours = probe->colours(host, grid(hostArea.size()));
-        return colours && distinctColours(*colours) >= 6;
-    }, kBoundMs);
-    ASSERT_TRUE(shown) << "no multicoloured picture fills the host";
-    EXPECT_TRUE(childrenOf(saver.processId()).isEmpty()) << "a preview started the engine";
-    probe->destroyWindow(host);
-    ASSERT_TRUE(saver.waitForFinished(kBoundMs));
+    // the previews of Windows and of X11 managers; the latter even with a manager's window set
+    for (const QString& option : {QStringLiteral("/p"), QStringLiteral("-window-id"), QStringLiteral("--window-id")}) {
+        SCOPED_TRACE(option.toStdString());
+        const QRect hostArea(200, 150, 304, 224);
+        const std::uint32_t host = probe->createWindow(hostArea, qRgb(0, 0, 0));
+        const std::uint32_t manager = probe->createWindow(QRect(0, 0, 100, 100), qRgb(0, 0, 0));
+        environment.insert("XSCREENSAVER_WINDOW", QString::number(manager));
+        QProcess& saver = startSaver({option, QString::number(host)});
+        std::optional<QList<QRgb>> colours;
+        const bool shown = waitFor([&] {
+            colours = probe->colours(host, grid(hostArea.size()));
+            return colours && distinctColours(*colours) >= 6;
+        }, kBoundMs);
+        ASSERT_TRUE(shown) << "no multicoloured picture fills the host";
+        EXPECT_TRUE(childrenOf(saver.processId()).isEmpty()) << "a preview started the engine";
+        probe->destroyWindow(host);
+        ASSERT_TRUE(saver.waitForFinished(kBoundMs));
+        probe->destroyWindow(manager);
+    }
 }

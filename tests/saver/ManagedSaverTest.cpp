@@ -11,14 +11,19 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <csignal>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Published3DSaver.h"
 #include "PublishedSaver.h"
 #include "X11Probe.h"
 #include "support/EventWait.h"
@@ -53,15 +58,18 @@ protected:
         QString problem;
     };
 
-    static const Published& published()
+    // What `publish` made, the first time it is asked for.
+    template <QString (*publish)(const TempDir&)>
+    static const Published& publishedBy()
     {
         static const auto once = [] {
             auto made = std::make_unique<Published>();
-            made->problem = publishSaver(made->dir);
+            made->problem = publish(made->dir);
             return made;
         }();
         return *once;
     }
+    static const Published& published() { return publishedBy<publishSaver>(); }
 
     static QString installer() { return installerPath(published().dir.file("output"), kTitle); }
     static QString publishProblem() { return published().problem; }
@@ -166,7 +174,7 @@ protected:
         if (::geteuid() != 0)
             GTEST_SKIP() << "runs xscreensaver as a user of its own, which only root can make and switch to";
         ASSERT_FALSE(QStandardPaths::findExecutable("xscreensaver").isEmpty()) << "xscreensaver is not installed";
-        ASSERT_TRUE(publishProblem().isEmpty()) << publishProblem().toStdString();
+        ASSERT_TRUE(publishFailure().isEmpty()) << publishFailure().toStdString();
         probe = std::make_unique<X11Probe>();
         ASSERT_TRUE(probe->problem().isEmpty()) << probe->problem().toStdString();
         makeHome();
@@ -231,7 +239,7 @@ protected:
                          "-  \"Ann's \\\"Quoted\\\" Show\"  'abstractile' --root  \\n\\\n"
                          "\n";
         scratch.write("home/.xscreensaver", settingsBefore);
-        ASSERT_TRUE(QFile::copy(installer(), home + "/setup.run"));
+        ASSERT_TRUE(QFile::copy(saverInstaller(), home + "/setup.run"));
         const QString authority = qEnvironmentVariable("XAUTHORITY");
         if (!authority.isEmpty()) {
             ASSERT_TRUE(QFile::copy(authority, home + "/.Xauthority"));
@@ -297,7 +305,12 @@ protected:
     }
 
     QString settingsFile() const { return home + "/.xscreensaver"; }
-    QString saverPath() const { return home + "/.local/share/lumarq/system/" + kTitle + ".scr"; }
+    // The saver this fixture installs; the slide show unless a subclass says otherwise.
+    virtual QString saverTitle() const { return kTitle; }
+    virtual QString saverInstaller() const { return installer(); }
+    virtual QString publishFailure() const { return publishProblem(); }
+
+    QString saverPath() const { return home + "/.local/share/lumarq/system/" + saverTitle() + ".scr"; }
     QRect screen() const { return QRect(QPoint(0, 0), probe->screenSize()); }
 
     std::optional<int> waitForSlideOnScreen(const QRect& area)
@@ -320,6 +333,19 @@ protected:
             for (const X11Probe::TopLevel& w : probe->topLevelsOf(pid))
                 EXPECT_TRUE(!w.viewable || w.name == QLatin1String("XScreenSaver"))
                     << "the saver shows a window of its own: " << w.name.toStdString();
+        }
+    }
+
+    // xscreensaver's dialog comes up on a key once it has taken the keyboard: a person presses
+    // again until it shows.
+    void pressKeysUntil(const std::function<bool()>& shown)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!shown() && clock.elapsed() < kStartTimeoutMs) {
+            if (!probe->pressKey(kSpaceKey))
+                return;
+            waitFor(shown, 2000);
         }
     }
 
@@ -365,20 +391,13 @@ TEST_F(XScreenSaver, LockDialogShowsOverTheShow)
     expectSaverPlaying();
     ASSERT_FALSE(HasFatalFailure());
 
-    // The dialog comes up on a key once xscreensaver has taken the keyboard: a person presses again
-    // until it shows.
     const QPoint centre = screen().center();
     const QRect corner(0, 0, screen().width() / 8, screen().height() / 8);
     const auto dialogOverShow = [&] {
         return !slideShownBy(probe->colours(probe->root(), {centre})) &&
                slideShownBy(probe->colours(probe->root(), samplePoints(corner)));
     };
-    QElapsedTimer clock;
-    clock.start();
-    while (!dialogOverShow() && clock.elapsed() < kStartTimeoutMs) {
-        ASSERT_TRUE(probe->pressKey(kSpaceKey));
-        waitFor(dialogOverShow, 2000);
-    }
+    pressKeysUntil(dialogOverShow);
     EXPECT_TRUE(dialogOverShow()) << "no dialog in the middle of the show";
     EXPECT_FALSE(processesOf(saverPath()).isEmpty()) << "the saver ended under the lock";
 
@@ -387,6 +406,174 @@ TEST_F(XScreenSaver, LockDialogShowsOverTheShow)
         if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath().endsWith("/xscreensaver"))
             ::kill(pid_t(pid), SIGTERM);
     EXPECT_TRUE(waitFor([&] { return processesOf(saverPath()).isEmpty(); }, kEndTimeoutMs)) << "the saver outlives xscreensaver";
+}
+
+// The installed 3D saver under xscreensaver: its engine draws in xscreensaver's window, one
+// saver and one engine for each monitor, and they all go when xscreensaver ends the show.
+class XScreenSaver3D : public XScreenSaver {
+protected:
+    static constexpr int kOurs = 3; // in the programs list, counted from 1, after the user's two
+    static constexpr const char* kPassword = "lumarq3d";
+
+    QString saverTitle() const override { return kTitle3D; }
+    QString saverInstaller() const override { return installerPath(published3D().dir.file("output"), kTitle3D); }
+    QString publishFailure() const override { return published3D().problem; }
+
+    static const Published& published3D() { return publishedBy<publish3DSaver>(); }
+
+    QString enginePath() const { return QFileInfo(saverPath()).absolutePath() + '/' + kTitle3D + "/3dcore"; }
+    QList<qint64> ours() const { return processesOf(saverPath()) + processesOf(enginePath()); }
+
+    // Whether `area` of the screen shows the scene: several colours, where xscreensaver's own
+    // window alone is black.
+    bool sceneShownIn(const QRect& area) const
+    {
+        QList<QPoint> points;
+        for (int y = 1; y < 8; ++y)
+            for (int x = 1; x < 8; ++x)
+                points << area.topLeft() + QPoint(area.width() * x / 8, area.height() * y / 8);
+        std::set<QRgb> seen;
+        for (const QRgb c : probe->colours(probe->root(), points).value_or(QList<QRgb>()))
+            seen.insert(c & 0xf0f0f0);
+        return seen.size() >= 3;
+    }
+
+    // xscreensaver's windows, each holding the engine's "Started" window, by their left edge.
+    std::map<int, X11Probe::TopLevel> managerWindowsWithTheScene() const
+    {
+        std::map<int, X11Probe::TopLevel> found;
+        for (const X11Probe::TopLevel& top : probe->childrenOf(probe->root()))
+            for (const X11Probe::TopLevel& inside : probe->childrenOf(top.id))
+                if (top.viewable && inside.viewable && inside.name == QLatin1String("Started") &&
+                    inside.geometry.size() == top.geometry.size())
+                    found[top.geometry.x()] = top;
+        return found;
+    }
+
+    // The scene plays in xscreensaver's window of each of `monitors`, and neither the savers nor
+    // the engines show a window of their own.
+    void expectSceneIn(const QList<QRect>& monitors)
+    {
+        ASSERT_TRUE(waitFor([&] { return ours().size() == 2 * monitors.size(); }, kStartTimeoutMs))
+            << "not one saver and one engine for each monitor: " << ours().size() << " processes";
+        std::map<int, X11Probe::TopLevel> windows;
+        waitFor([&] { return (windows = managerWindowsWithTheScene()).size() == size_t(monitors.size()); }, kStartTimeoutMs);
+        ASSERT_EQ(windows.size(), size_t(monitors.size())) << "the engines' windows are not in xscreensaver's";
+        for (const QRect& monitor : monitors) {
+            EXPECT_EQ(windows[monitor.x()].geometry, monitor);
+            EXPECT_TRUE(waitFor([&] { return sceneShownIn(monitor); }, kStartTimeoutMs)) << "no scene at x " << monitor.x();
+        }
+        for (const qint64 pid : processesOf(enginePath()))
+            for (const X11Probe::TopLevel& w : probe->topLevelsOf(pid))
+                EXPECT_FALSE(w.viewable) << "the engine shows a window of its own: " << w.name.toStdString();
+        for (const qint64 pid : processesOf(saverPath()))
+            for (const X11Probe::TopLevel& w : probe->topLevelsOf(pid))
+                EXPECT_TRUE(!w.viewable || w.name == QLatin1String("XScreenSaver"))
+                    << "the saver shows a window of its own: " << w.name.toStdString();
+    }
+
+    void selectAndDeactivate(const QList<QRect>& monitors)
+    {
+        runAsUser({"xscreensaver-command", "--select", QString::number(kOurs)});
+        ASSERT_EQ(lastExitCode, 0);
+        expectSceneIn(monitors);
+        ASSERT_FALSE(HasFatalFailure());
+        runAsUser({"xscreensaver-command", "--deactivate"});
+        ASSERT_EQ(lastExitCode, 0);
+        EXPECT_TRUE(waitFor([&] { return ours().isEmpty(); }, kEndTimeoutMs)) << ours().size() << " processes left";
+    }
+};
+
+TEST_F(XScreenSaver3D, SelectedTheSceneShowsInItsWindowAndDeactivationLeavesNoProcess)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        selectAndDeactivate({screen()});
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+// Locked, a key brings the unlock dialog over the scene; the user's password ends the lock, the
+// savers and the engines.
+TEST_F(XScreenSaver3D, LockedTheUnlockDialogIsOnTopAndThePasswordEndsEverything)
+{
+    QProcess password;
+    password.start("chpasswd");
+    password.write(QByteArray(User) + ':' + kPassword + '\n');
+    password.closeWriteChannel();
+    ASSERT_TRUE(password.waitForFinished(10000) && password.exitCode() == 0) << password.readAllStandardError().toStdString();
+
+    runAsUser({"xscreensaver-command", "--select", QString::number(kOurs)});
+    ASSERT_EQ(lastExitCode, 0);
+    expectSceneIn({screen()});
+    ASSERT_FALSE(HasFatalFailure());
+    runAsUser({"xscreensaver-command", "--lock"});
+    ASSERT_EQ(lastExitCode, 0);
+
+    // Above xscreensaver's window with the scene: a smaller mapped window over the screen's middle.
+    const auto dialogOnTop = [&] {
+        bool aboveScene = false;
+        for (const X11Probe::TopLevel& top : probe->childrenOf(probe->root())) {
+            if (!top.viewable)
+                continue;
+            bool holdsScene = false;
+            for (const X11Probe::TopLevel& inside : probe->childrenOf(top.id))
+                holdsScene = holdsScene || inside.name == QLatin1String("Started");
+            if (holdsScene)
+                aboveScene = true;
+            else if (aboveScene && top.geometry.width() < screen().width() && top.geometry.intersects(screen()))
+                return true;
+        }
+        return false;
+    };
+    pressKeysUntil(dialogOnTop);
+    ASSERT_TRUE(dialogOnTop()) << "no dialog over the scene";
+    EXPECT_EQ(ours().size(), 2) << "the show ended under the lock";
+
+    QThread::msleep(500);
+    for (const char letter : QByteArray(kPassword))
+        ASSERT_TRUE(probe->pressKey(std::uint32_t(letter)));
+    ASSERT_TRUE(probe->pressKey(0xff0d)); // Return
+    EXPECT_TRUE(waitFor([&] { return ours().isEmpty(); }, kEndTimeoutMs)) << ours().size() << " processes left";
+}
+
+// The screen split into two RandR monitors, as a desktop spanning two displays has it: xscreensaver
+// runs one saver in a window of each, and each saver's engine draws in its own.
+class XScreenSaver3DTwoMonitors : public XScreenSaver3D {
+protected:
+    void SetUp() override
+    {
+        if (!onX11() || ::geteuid() != 0)
+            return XScreenSaver3D::SetUp(); // skips
+        const QSize size = X11Probe().screenSize();
+        left = QRect(0, 0, size.width() / 2, size.height());
+        right = QRect(left.width(), 0, size.width() - left.width(), size.height());
+        ASSERT_TRUE(setMonitor({"--setmonitor", "LumarqLeft", geometry(left), "screen"}));
+        ASSERT_TRUE(setMonitor({"--setmonitor", "LumarqRight", geometry(right), "none"}));
+        XScreenSaver3D::SetUp();
+    }
+
+    void TearDown() override
+    {
+        XScreenSaver3D::TearDown();
+        if (!left.isEmpty()) {
+            setMonitor({"--delmonitor", "LumarqRight"});
+            setMonitor({"--delmonitor", "LumarqLeft"});
+        }
+    }
+
+    static QString geometry(const QRect& r)
+    {
+        return QStringLiteral("%1/300x%2/300+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    }
+    static bool setMonitor(const QStringList& arguments) { return QProcess::execute("xrandr", arguments) == 0; }
+
+    QRect left, right;
+};
+
+TEST_F(XScreenSaver3DTwoMonitors, EachMonitorShowsTheSceneInItsOwnWindowAndDeactivationLeavesNoProcess)
+{
+    selectAndDeactivate({left, right});
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 
 #include "saver/OtherScreenShow.h"
@@ -209,7 +210,7 @@ TEST_F(OtherScreenPlaying, InputOnThePlayingSecondScreenEndsTheShow)
 }
 
 // Kinds whose players cannot play twice yet keep the scaled copy of the first screen; the 3D
-// saver's other screens stay black, since its window is shrunk out of sight while the engine draws.
+// saver shows nothing of its own on the other screens, where its engine shows the scene itself.
 TEST_F(OtherScreenPlaying, KindsWithoutASecondPlayerMirrorTheFirstScreen)
 {
     {
@@ -219,7 +220,7 @@ TEST_F(OtherScreenPlaying, KindsWithoutASecondPlayerMirrorTheFirstScreen)
         ASSERT_NE(cover, nullptr);
         EXPECT_NE(qobject_cast<OtherScreenShow*>(cover), nullptr);
         runEventsFor(100);
-        EXPECT_EQ(cover->grab().toImage().pixelColor(cover->rect().center()), QColor(Qt::black));
+        EXPECT_TRUE(!cover->windowHandle() || !cover->windowHandle()->isVisible()) << "a window over the engine's scene";
         saver.CloseSaver();
         owner.show();
     }

@@ -8,10 +8,13 @@
 #include <QProcess>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "Published3DSaver.h"
 #include "PublishedSaver.h"
 #include "X11Probe.h"
 #include "support/EventWait.h"
@@ -77,6 +80,7 @@ protected:
     static void TearDownTestSuite()
     {
         published_.reset();
+        published3D_.reset();
         if (server_) {
             server_->terminate();
             server_->waitForFinished(5000);
@@ -110,11 +114,11 @@ protected:
             std::cerr << "saver output:\n" << saver.readAll().toStdString() << "\n";
     }
 
-    void startSaver(const QStringList& arguments)
+    void startSaver(const QStringList& arguments, const QString& title = kTitle)
     {
         saver.setProcessEnvironment(environment);
         saver.setProcessChannelMode(QProcess::MergedChannels);
-        saver.start(folders.system() + '/' + kTitle + QStringLiteral(".scr"), arguments);
+        saver.start(folders.system() + '/' + title + QStringLiteral(".scr"), arguments);
         ASSERT_TRUE(saver.waitForStarted()) << saver.errorString().toStdString();
     }
 
@@ -160,6 +164,18 @@ protected:
         return ids;
     }
 
+    // The 3D saver, published the first time a case needs it, installed beside the slide show.
+    void install3DSaver()
+    {
+        if (!published3D_) {
+            published3D_ = std::make_unique<TempDir>();
+            problem3D_ = publish3DSaver(*published3D_);
+        }
+        ASSERT_TRUE(problem3D_.isEmpty()) << problem3D_.toStdString();
+        const ProgramRun installed = runInstaller(installerPath(published3D_->file("output"), kTitle3D), folders);
+        ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
+    }
+
     std::unique_ptr<X11Probe> probe;
     InstallFolders folders;
     TempDir scratch;
@@ -171,6 +187,8 @@ private:
     static inline QString display_;
     static inline QString problem_;
     static inline std::unique_ptr<TempDir> published_;
+    static inline std::unique_ptr<TempDir> published3D_;
+    static inline QString problem3D_;
 };
 
 struct RunOnTwoMonitors {
@@ -227,6 +245,52 @@ TEST_F(TwoMonitors, AKeyOnTheRightMonitorAsksForThePassword)
         << "the prompt stays after Escape";
     EXPECT_EQ(saver.state(), QProcess::Running) << "a cancelled prompt ended the saver";
     EXPECT_TRUE(waitForSlide(kRight)) << "the right monitor stopped playing";
+}
+
+// The 3D saver's engine shows the scene on each monitor at that monitor's size, with nothing of the
+// saver's over it; a key on either monitor ends the engine and the saver.
+TEST_F(TwoMonitors, The3DSaverShowsTheSceneOnBothMonitorsAndAKeyOnEitherEndsIt)
+{
+    install3DSaver();
+    ASSERT_FALSE(HasFatalFailure());
+    // how the saver is run (a manager's root mode without a window of its own plays as "/s"),
+    // the monitor the key is pressed on
+    const struct {
+        const char* argument;
+        QRect keyOn;
+    } cases[] = {{"/s", kLeft}, {"-root", kRight}};
+    for (const auto& [argument, keyOn] : cases) {
+        SCOPED_TRACE(argument);
+        probe->movePointer(keyOn.center());
+        startSaver({argument}, kTitle3D);
+        std::map<int, X11Probe::TopLevel> scenes; // the engine's windows by their left edge
+        qint64 engine = 0;
+        waitFor([&] {
+            for (const qint64 child : childrenOf(saver.processId()))
+                for (const X11Probe::TopLevel& w : probe->topLevelsOf(engine = child))
+                    if (w.viewable && w.name == QLatin1String("Started"))
+                        scenes[w.geometry.x()] = w;
+            return scenes.size() == 2 || saver.state() == QProcess::NotRunning;
+        }, kStartTimeoutMs);
+        ASSERT_EQ(scenes.size(), 2u) << "the engine does not show on both monitors";
+        for (const QRect& monitor : {kLeft, kRight}) {
+            EXPECT_EQ(scenes[monitor.x()].geometry, monitor);
+            EXPECT_TRUE(waitFor([&] {
+                std::set<QRgb> seen;
+                for (const QRgb c : probe->colours(probe->root(), samplePoints(monitor)).value_or(QList<QRgb>()))
+                    seen.insert(c & 0xf0f0f0);
+                return seen.size() >= 3;
+            }, kStartTimeoutMs)) << "no scene on the monitor at x " << monitor.x();
+        }
+        for (const X11Probe::TopLevel& w : probe->topLevelsOf(saver.processId()))
+            EXPECT_FALSE(w.viewable && w.geometry.width() > 1) << "a saver window over the scene: " << w.name.toStdString();
+
+        probe->focus(scenes[keyOn.x()].id);
+        ASSERT_TRUE(probe->pressKey(kEscapeKey));
+        ASSERT_TRUE(saver.waitForFinished(kEndTimeoutMs)) << "a key on one monitor did not end the saver";
+        EXPECT_EQ(saver.exitCode(), 0);
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1/exe").arg(engine))) << "the engine is still running";
+    }
 }
 
 // The preview plays in its host window alone: nothing of it appears on the other monitor.

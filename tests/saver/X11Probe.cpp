@@ -150,16 +150,23 @@ QString X11Probe::textProperty(std::uint32_t window, const char* utf8Name, std::
 
 QList<X11Probe::TopLevel> X11Probe::topLevelsOf(qint64 pid) const
 {
+    const std::uint32_t pidAtom = atom("_NET_WM_PID");
     QList<TopLevel> found;
-    const auto tree = take(connection_, xcb_query_tree_reply, xcb_query_tree(connection_, root_));
+    for (const TopLevel& window : childrenOf(root_))
+        if (cardinalProperty(window.id, pidAtom) == std::optional<std::uint32_t>(std::uint32_t(pid)))
+            found << window;
+    return found;
+}
+
+QList<X11Probe::TopLevel> X11Probe::childrenOf(std::uint32_t parent) const
+{
+    QList<TopLevel> found;
+    const auto tree = take(connection_, xcb_query_tree_reply, xcb_query_tree(connection_, parent));
     if (!tree)
         return found;
-    const std::uint32_t pidAtom = atom("_NET_WM_PID");
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
         const xcb_window_t window = children[i];
-        if (cardinalProperty(window, pidAtom) != std::optional<std::uint32_t>(std::uint32_t(pid)))
-            continue;
         const auto attributesCookie = xcb_get_window_attributes(connection_, window);
         const auto geometryCookie = xcb_get_geometry(connection_, window);
         const auto attributes = take(connection_, xcb_get_window_attributes_reply, attributesCookie);
@@ -167,8 +174,7 @@ QList<X11Probe::TopLevel> X11Probe::topLevelsOf(qint64 pid) const
         if (!attributes || !geometry)
             continue; // gone meanwhile
         found << TopLevel{window, QRect(geometry->x, geometry->y, geometry->width, geometry->height),
-                          attributes->map_state == XCB_MAP_STATE_VIEWABLE, windowName(window),
-                             iconName(window)};
+                          attributes->map_state == XCB_MAP_STATE_VIEWABLE, windowName(window), iconName(window)};
     }
     return found;
 }
@@ -227,6 +233,13 @@ std::uint32_t X11Probe::createWindow(const QRect& geometry, QRgb background)
 void X11Probe::destroyWindow(std::uint32_t window)
 {
     xcb_destroy_window(connection_, window);
+    sync();
+}
+
+void X11Probe::resizeWindow(std::uint32_t window, QSize size)
+{
+    const std::uint32_t values[] = {std::uint32_t(size.width()), std::uint32_t(size.height())};
+    xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
     sync();
 }
 

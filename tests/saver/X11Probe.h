@@ -44,6 +44,9 @@ public:
     // A mapped top-level window of the test, filled with `background`.
     std::uint32_t createWindow(const QRect& geometry, QRgb background);
     void destroyWindow(std::uint32_t window);
+    void resizeWindow(std::uint32_t window, QSize size);
+    // The children of `window`, bottom to top, with their geometry in `window`.
+    QList<TopLevel> childrenOf(std::uint32_t window) const;
 
     // Gives `window` the keyboard, as a window manager does with a new window.
     void focus(std::uint32_t window);

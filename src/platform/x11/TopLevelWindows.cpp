@@ -90,4 +90,16 @@ bool topLevelWindowTitled(const QString& title)
     return false;
 }
 
+bool childWindowTitled(quintptr parent, const QString& title)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return false;
+    const TitleAtoms atoms{atomNamed(connection, "_NET_WM_NAME"), atomNamed(connection, "UTF8_STRING")};
+    for (xcb_window_t child : childrenOf(connection, xcb_window_t(parent)))
+        if (titleOf(connection, child, atoms) == title)
+            return true;
+    return false;
+}
+
 } // namespace platform

@@ -10,4 +10,7 @@ namespace platform {
 // away from X11.
 bool topLevelWindowTitled(const QString& title);
 
+// Whether a child of window `parent` is titled exactly `title`. Always false away from X11.
+bool childWindowTitled(quintptr parent, const QString& title);
+
 } // namespace platform

@@ -3,10 +3,24 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <limits>
+
+namespace {
+
+// The screen-saver manager's window the saver window has been put in, or 0.
+quintptr managerWindowOf(const QWidget* window)
+{
+    const QWindow* own = window ? window->windowHandle() : nullptr;
+    const QWindow* host = own ? own->parent() : nullptr;
+    return host && host->type() == Qt::ForeignWindow ? host->winId() : 0;
+}
+
+} // namespace
 
 #include "platform/ChildProgram.h"
 #include "platform/HandlerGuard.h"
@@ -50,19 +64,25 @@ void Scene3DPlayer::start()
 void Scene3DPlayer::handOverToEngine()
 {
     QWidget* window = stage_.window;
-    window->showNormal();
-    window->setGeometry(window->x(), window->y(), 1, 1);
-    window->lower();
-
     QStringList arguments = {QLatin1String(enginefiles::kLauncherArgument)};
-    if (platform::screenSaveUsePassword())
-        arguments << QLatin1String(enginefiles::kAskBeforeQuit);
+    managerWindow_ = managerWindowOf(window);
+    if (managerWindow_) {
+        window->hide(); // the manager's window is the engine's alone
+        arguments << QStringLiteral("--window-id") << QString::number(managerWindow_);
+        engine_->setHostWindow(managerWindow_);
+    } else {
+        window->showNormal();
+        window->setGeometry(window->x(), window->y(), 1, 1);
+        window->lower();
+        if (platform::screenSaveUsePassword())
+            arguments << QLatin1String(enginefiles::kAskBeforeQuit);
+    }
     problem_ = engine_->startAndWait(stage_.saverFolder + u'/' + QLatin1String(enginefiles::kEngineProgram),
                                      arguments, stage_.saverFolder);
     if (!problem_.isEmpty()) {
         // Nothing shows the scene: end rather than leave a saver nobody can see.
         qWarning("%s", qUtf8Printable(problem_));
-        window->close();
+        endSaver();
         return;
     }
     timer3d->start();
@@ -80,10 +100,18 @@ void Scene3DPlayer::answerEngine(const QByteArray& line)
 void Scene3DPlayer::timer3dTimer()
 {
     QWidget* window = stage_.window;
-    if (!engine_->engineShown() && window->isVisible()) {
-        timer3d->stop();
-        window->close();
-    }
+    if (engine_->engineShown() || !(window->isVisible() || managerWindow_))
+        return;
+    timer3d->stop();
+    endSaver();
+}
+
+void Scene3DPlayer::endSaver()
+{
+    stage_.window->close();
+    // Inside the manager's window the saver window is no top-level window whose close ends the program.
+    if (managerWindow_)
+        QCoreApplication::quit();
 }
 
 void Scene3DPlayer::stop()

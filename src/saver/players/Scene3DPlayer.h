@@ -13,8 +13,9 @@ class EngineLaunch;
 // The installed 3D saver. Full screen it hands the show to the 3D engine in the saver folder:
 // the saver window shrinks out of sight, the engine shows the scene and handles the input,
 // and the window closes once the engine's window has gone (`timer3d`). With the user's
-// password setting on, the engine asks before it ends and the password decides. A preview
-// shows the still picture `Image9` stretched over the host instead.
+// password setting on, the engine asks before it ends and the password decides. Inside a
+// screen-saver manager's window the engine draws in that window instead, and input and locking
+// are the manager's. A preview shows the still picture `Image9` stretched over the host instead.
 class Scene3DPlayer : public QObject, public SaverPlayer {
     Q_OBJECT
 public:
@@ -42,8 +43,10 @@ public:
 private:
     void handOverToEngine();
     void answerEngine(const QByteArray& line);
+    void endSaver();
 
     SaverStage stage_;
+    quintptr managerWindow_ = 0; // the manager's window the saver window sits in, if any
     EngineLaunch* engine_;
     QString problem_;
 };
