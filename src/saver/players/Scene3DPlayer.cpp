@@ -71,6 +71,8 @@ void Scene3DPlayer::handOverToEngine()
         arguments << QStringLiteral("--window-id") << QString::number(managerWindow_);
         engine_->setHostWindow(managerWindow_);
     } else {
+        // The engine would otherwise take a manager's window named in our environment for its own.
+        qunsetenv("XSCREENSAVER_WINDOW");
         window->showNormal();
         window->setGeometry(window->x(), window->y(), 1, 1);
         window->lower();
