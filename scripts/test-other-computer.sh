@@ -106,6 +106,9 @@ enter_system() {
   mount --bind /dev/pts "$root/dev/pts"; mounted+=("$root/dev/pts")
   mkdir -p "$root/tmp/.X11-unix"
   mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"; mounted+=("$root/tmp/.X11-unix")
+  # Downloaded packages are kept between the copies, so that each is fetched once.
+  mkdir -p "$work/apt-archives/partial"
+  mount --bind "$work/apt-archives" "$root/var/cache/apt/archives"; mounted+=("$root/var/cache/apt/archives")
   if [ -d "$savers" ]; then cp "$savers"/* "$root/home/$user/"; fi
   chroot "$root" chown -R "$user:" "/home/$user"
 }
@@ -242,7 +245,7 @@ case_mate_entries() {
   as_root sh -c 'DEBIAN_FRONTEND=noninteractive apt-get -q -y install mate-screensaver dbus-x11 >/dev/null 2>&1'
   as_root dpkg-query -W -f='${Package} ${Version}\n' mate-screensaver
   local hack=/usr/libexec/xscreensaver
-  mkdir -p "$root$hack" "$root/usr/lib/lumarq-savers" "$root/home/$user/.local/share/applications/screensavers" "$root/home/$user/bin"
+  mkdir -p "$root$hack" "$root/usr/local/bin" "$root/usr/lib/lumarq-savers" "$root/home/$user/.local/share/applications/screensavers" "$root/home/$user/bin"
   # name | where the entry is (system or user) | where its command is | Exec form
   local variants=(
     "lumarqtest|system|$hack|absolute"
@@ -257,6 +260,8 @@ case_mate_entries() {
     "lumarq-user-3ebd378d|user|$hack|absolute"
     "lumarqlink|system|$hack|link"
     "lumarqtryelsewhere|system|$hack|tryelsewhere"
+    "lumarqpathbare|user|/usr/local/bin|bare"
+    "lumarqpathabsolute|user|/usr/local/bin|absolute"
   )
   local v name place dir form entries exec
   for v in "${variants[@]}"; do

@@ -87,7 +87,8 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments, cons
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     ProgramRun run;
-    if (!process.waitForStarted() || !process.waitForFinished(120000))
+    // Compiling a saver of the whole program is slow on a busy machine.
+    if (!process.waitForStarted() || !process.waitForFinished(600000))
         return run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.output = QString::fromLocal8Bit(process.readAllStandardOutput());
