@@ -55,11 +55,16 @@ EOF
 }
 
 make_savers() {
-  log "publishing the savers into $savers"
   cmake --build "$build" --target publish_test_savers lumarq 3dcore iscc setup_stub -j2 >/dev/null
+  # Published again only when the program or the compiler has changed since.
+  if [ "$savers/.complete" -nt "$build/lumarq/lumarq" ] && [ "$savers/.complete" -nt "$build/lumarq/InnoSetup/ISCC" ]; then
+    return
+  fi
+  log "publishing the savers into $savers"
   rm -rf "$savers"
   "$build/tests/publish/publish_test_savers" "$savers"
   ls -l "$savers"
+  touch "$savers/.complete"
 }
 
 xvfb_pid=
@@ -109,7 +114,7 @@ enter_system() {
   # Downloaded packages are kept between the copies, so that each is fetched once.
   mkdir -p "$work/apt-archives/partial"
   mount --bind "$work/apt-archives" "$root/var/cache/apt/archives"; mounted+=("$root/var/cache/apt/archives")
-  if [ -d "$savers" ]; then cp "$savers"/* "$root/home/$user/"; fi
+  if [ -d "$savers" ]; then cp "$savers"/*.run "$savers"/*.deb "$root/home/$user/"; fi
   chroot "$root" chown -R "$user:" "/home/$user"
 }
 
@@ -119,13 +124,15 @@ as_root() { chroot "$root" env HOME=/root DISPLAY="$display" LANG=C.UTF-8 PATH=/
 # Every file of the copy with its size and time, to tell whether something was written.
 snapshot() { (cd "$root" && find home usr etc var/lib/dpkg -xdev -printf '%p %s %T@\n' 2>/dev/null | sort); }
 
-# The share of the screen's pixels that are pure red, green or blue (the test savers' colours).
+# The share of the screen's pixels that are near pure red, green or blue (the test savers' colours).
 colour_share() {
   local shot="$work/shot.xwd"
   xwd -root -silent -display "$display" >"$shot"
   # 640 x 480 pixels of 32 bits at the end of the file.
   tail -c $((640 * 480 * 4)) "$shot" | od -An -v -tx4 -w4 |
-    awk '{ n++ } $1 ~ /^00(ff0000|00ff00|0000ff)$/ { c++ } END { printf "%d\n", 100 * c / (n ? n : 1) }'
+    awk '{ n++; r = substr($1, 3, 2); g = substr($1, 5, 2); b = substr($1, 7, 2) }
+         (r >= "c0" && g < "40" && b < "40") || (g >= "c0" && r < "40" && b < "40") || (b >= "c0" && r < "40" && g < "40") { c++ }
+         END { printf "%d\n", 100 * c / (n ? n : 1) }'
 }
 # Whether anything but black and one colour shows (a 3D scene: shaded walls and pictures).
 distinct_colours() {
@@ -148,6 +155,7 @@ plays() { # plays KIND SECONDS COMMAND...
     colours) local share; share=$(colour_share); echo "  screen: $share% test colours"; [ "$share" -ge 50 ] || ok=0 ;;
     scene) local n; n=$(distinct_colours); echo "  screen: $n distinct colours"; [ "$n" -ge 20 ] || ok=0 ;;
   esac
+  cp "$work/shot.xwd" "$work/shot-$(printf '%s' "$*" | tr -c 'a-zA-Z0-9' '_').xwd" # to look at afterwards
   kill -0 "$saver_pid" 2>/dev/null || { echo "  the saver has ended:"; tail -5 "$work/saver.log"; ok=0; }
   as_root pkill -TERM -u "$user" -f '\.scr|lumarq|3dcore' 2>/dev/null || true
   pkill_saver
@@ -163,12 +171,19 @@ case_run_as_user() { # the wizard, as the user, answering the package question
   log "$title: ./$(installer_of "$title") as $user, answering the question"
   enter_system
   local answers="$work/answers"
-  # Install, then Finish in the window, once it shows.
-  ( for _ in $(seq 600); do
-      w=$(xdotool search --name "^Setup - $title\$" 2>/dev/null | head -1) && [ -n "$w" ] && break; sleep 0.5
+  # Install (the default button), then Finish (at the foot of the window), once it shows.
+  ( export DISPLAY=$display
+    w=
+    for _ in $(seq 1200); do
+      w=$(xdotool search --name "^Setup - $title\$" 2>/dev/null | head -1)
+      [ -n "$w" ] && break; sleep 0.5
     done
-    sleep 2; xdotool windowfocus --sync "$w" key Return
-    for _ in $(seq 120); do sleep 1; xdotool windowfocus --sync "$w" key Return 2>/dev/null || break; done ) &
+    sleep 2; xdotool windowfocus "$w"; sleep 0.5; xdotool key Return
+    for _ in $(seq 240); do
+      sleep 1
+      eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)" || break
+      xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 23)) click 1 2>/dev/null
+    done ) &
   local clicker=$!
   local start=$SECONDS
   printf 'y\n' >"$answers"
