@@ -2,7 +2,8 @@
 # Installs published savers on another computer: a Debian 12 system made with
 # `debootstrap --variant=minbase bookworm` plus what a desktop without Qt has, in which each case
 # runs in a fresh copy, in a chroot that sees this machine's X server (an Xvfb started here).
-#   sudo scripts/test-other-computer.sh [BUILD_FOLDER]      (default: build)
+#   sudo scripts/test-other-computer.sh [BUILD_FOLDER [CASES]]   (default: build, every case)
+# CASES is an extended regular expression over the case names at the end of this script.
 # Needs root and the Debian package registry. The system is made once and kept in
 # BUILD_FOLDER/other-computer/base (delete it to make it anew); a run then takes some minutes.
 # LUMARQ_MANAGER_ENTRIES=only runs just the experiment with mate-screensaver's theme entries.
@@ -172,7 +173,7 @@ case_run_as_user() { # the wizard, as the user, answering the package question
   enter_system
   local answers="$work/answers"
   # Install (the default button), then Finish (at the foot of the window), once it shows.
-  ( export DISPLAY=$display
+  ( set +e; export DISPLAY=$display
     w=
     for _ in $(seq 1200); do
       w=$(xdotool search --name "^Setup - $title\$" 2>/dev/null | head -1)
@@ -326,17 +327,24 @@ make_savers
 for title in "Slide Show" "Video Show" "Flash Show" "Scene Show"; do
   echo "$title needs: $(needs_of "$title")"
 done
-case_run_as_user "Slide Show" colours
-case_verysilent_as_user "Slide Show"
-case_verysilent_as_root "Slide Show" colours
-case_debian_package "Slide Show" colours
-case_verysilent_as_user "Video Show"
-case_debian_package "Video Show" colours
-case_verysilent_as_user "Flash Show"
-case_debian_package "Flash Show" colours
-case_debian_package "Scene Show" scene
-case_verysilent_as_root "Scene Show" scene
-case_mate_entries
+# Cases by name; a second argument (an extended regular expression) picks some of them.
+only="${2:-.}"
+run_case() { # run_case NAME FUNCTION ARGUMENTS...
+  grep -Eq -- "$only" <<<"$1" || return 0
+  shift
+  "$@"
+}
+run_case "slides-run-as-user" case_run_as_user "Slide Show" colours
+run_case "slides-verysilent-user" case_verysilent_as_user "Slide Show"
+run_case "slides-verysilent-root" case_verysilent_as_root "Slide Show" colours
+run_case "slides-deb" case_debian_package "Slide Show" colours
+run_case "video-deb" case_debian_package "Video Show" colours
+run_case "flash-deb" case_debian_package "Flash Show" colours
+run_case "scene-deb" case_debian_package "Scene Show" scene
+run_case "video-verysilent-user" case_verysilent_as_user "Video Show"
+run_case "flash-verysilent-user" case_verysilent_as_user "Flash Show"
+run_case "scene-verysilent-root" case_verysilent_as_root "Scene Show" scene
+run_case "managers" case_mate_entries
 
 echo
 echo "$passed passed, $failed failed"
