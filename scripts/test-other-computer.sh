@@ -238,7 +238,7 @@ case_debian_package() {
   tail -3 "$work/apt.log"
   check "$title: apt-get install ./$deb" test "$status" -eq 0
   local name; name=$(dpkg-deb -f "$savers/$deb" Package)
-  local command; command=$(dpkg-deb -c "$savers/$deb" | awk '$6 ~ /^\.\/usr\/libexec\/xscreensaver\// { print substr($6, 2) }')
+  local command; command=$(dpkg-deb -c "$savers/$deb" | awk '$6 ~ /^\.\/usr\/libexec\/xscreensaver\/./ { print substr($6, 2) }')
   echo "  package $name, command $command"
   dpkg-deb -f "$savers/$deb" Depends
   check "$title: the saver's folder is under /usr/lib/lumarq-savers" test -d "$root/usr/lib/lumarq-savers/$title"
