@@ -110,6 +110,8 @@ enter_system() {
   mount -t proc proc "$root/proc"; mounted+=("$root/proc")
   mount --bind /dev "$root/dev"; mounted+=("$root/dev")
   mount --bind /dev/pts "$root/dev/pts"; mounted+=("$root/dev/pts")
+  # Shared memory as a desktop has it (the web engine of Flash savers needs it).
+  mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"; mounted+=("$root/dev/shm")
   mkdir -p "$root/tmp/.X11-unix"
   mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"; mounted+=("$root/tmp/.X11-unix")
   # Downloaded packages are kept between the copies, so that each is fetched once.
