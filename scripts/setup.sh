@@ -3,6 +3,7 @@
 #   scripts/setup.sh          install what is missing and build
 #   scripts/setup.sh run      ... then start the editor
 #   scripts/setup.sh test     ... then run every test headless
+#   scripts/setup.sh other-computer-packages   only install what scripts/test-other-computer.sh needs
 set -euo pipefail
 
 PACKAGES=(
@@ -43,6 +44,25 @@ PACKAGES=(
   xscreensaver-gl
 )
 
+# Only for scripts/test-other-computer.sh (not part of the default tests): it makes a second
+# Debian 12 system with debootstrap and runs published savers in it.
+OTHER_COMPUTER_PACKAGES=(
+  debootstrap xdotool x11-apps
+)
+# What that second system gets on top of `debootstrap --variant=minbase bookworm`: a desktop
+# without Qt (X and GL client libraries, Mesa, fontconfig and fonts, GLib, D-Bus, xkbcommon,
+# GStreamer base and good plugins, OpenSSL), sudo for its ordinary user, and the tools the test
+# drives it with. Installed into that system, never on this machine.
+OTHER_COMPUTER_DESKTOP=(
+  libx11-6 libx11-xcb1 libxext6 libxrender1 libxi6 libxrandr2 libxfixes3 libxcursor1 libxinerama1
+  libxcb1 libxcb-icccm4 libxcb-image0 libxcb-keysyms1 libxcb-randr0 libxcb-render-util0 libxcb-shape0
+  libxcb-shm0 libxcb-sync1 libxcb-xfixes0 libxcb-xkb1 libxcb-xinerama0 libxcb-cursor0
+  libgl1 libegl1 libglx0 libopengl0 libgles2 libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  fontconfig fonts-dejavu-core libglib2.0-0 dbus libdbus-1-3 libxkbcommon0 libxkbcommon-x11-0 xkb-data
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good libssl3 openssl ca-certificates
+  sudo x11-utils
+)
+
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
@@ -56,16 +76,24 @@ installed_or_provided() {
   grep -qE "(^|[ ,])$1([ ,(]|\$)" <<<"$provided"
 }
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  installed_or_provided "$p" || missing+=("$p")
-done
-if [ "${#missing[@]}" -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    installed_or_provided "$p" || missing+=("$p")
+  done
+  if [ "${#missing[@]}" -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+if [ "${1:-}" = other-computer-packages ]; then
+  install_missing "${OTHER_COMPUTER_PACKAGES[@]}"
+  exit 0
 fi
+install_missing "${PACKAGES[@]}"
 
 # The Flash player's files: the npm packages that the lock file pins, checked against
 # their integrity hashes.

@@ -69,6 +69,23 @@ QString TForm10::installerPath() const
     return QDir(input_.outputFolder).filePath(input_.descriptor.title + QStringLiteral("_setup") + kInstallerSuffix);
 }
 
+QString TForm10::debianPackagePath() const
+{
+    // ‹title›_‹version›_‹architecture›.deb: the newest one written since the compiler started.
+    const QString prefix = input_.descriptor.title + u'_';
+    QString newest;
+    QDateTime newestTime = compilerStarted_;
+    const QDir output(input_.outputFolder);
+    for (const QFileInfo& file : output.entryInfoList({QStringLiteral("*.deb")}, QDir::Files)) {
+        if (file.fileName().startsWith(prefix) && file.fileName().count(u'_') - prefix.count(u'_') == 1 &&
+            file.lastModified() >= newestTime) {
+            newest = file.absoluteFilePath();
+            newestTime = file.lastModified();
+        }
+    }
+    return newest;
+}
+
 QString TForm10::compilerPath() const
 {
     return context_.paths.programFolder + QStringLiteral("/InnoSetup/") + kCompilerName;
@@ -112,6 +129,7 @@ void TForm10::FormShow()
     compiler_->setProgram(compilerPath());
     compiler_->setArguments({scriptPath_});
     compiler_->setProcessChannelMode(QProcess::MergedChannels);
+    compilerStarted_ = QDateTime::currentDateTime().addSecs(-1); // file times may be whole seconds
     compiler_->start();
     ticksWaited_ = 0;
     Timer1->start();
@@ -163,8 +181,12 @@ void TForm10::abcPicBtn3vvClick()
     reset();
     hide();
     const QString installer = installerPath();
+    QString made = QStringLiteral("\r\n\r\nIn ") + QDir::toNativeSeparators(input_.outputFolder) + QStringLiteral(":\r\n") +
+                   QFileInfo(installer).fileName() + QStringLiteral(" (installs for one user)");
+    if (const QString package = debianPackagePath(); !package.isEmpty())
+        made += QStringLiteral("\r\n") + QFileInfo(package).fileName() + QStringLiteral(" (Debian package, for all users)");
     const platform::MessageAnswer answer = Tvi::SeSkinMessage1(
-        "Screensaver successfully distributed.\r\nDo you want install to your computer?",
+        "Screensaver successfully distributed.\r\nDo you want install to your computer?" + made,
         platform::MessageType::Confirmation, platform::MessageButtons::YesNo);
     if (answer == platform::MessageAnswer::Yes)
         platform::startProgram(installer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
 
 #include "startup/RunContext.h"
@@ -27,6 +28,8 @@ public:
     void FormCloseQuery();
 
     QString installerPath() const;
+    // The Debian package this run made beside the installer; empty when there is none.
+    QString debianPackagePath() const;
     QString compilerPath() const;
 
     QProgressBar* LMDProgress1 = nullptr;
@@ -52,4 +55,5 @@ private:
     QString scene3DFolder_; // the 3D files of this run, removed with the package
     QProcess* compiler_ = nullptr;
     int ticksWaited_ = 0;
+    QDateTime compilerStarted_;
 };

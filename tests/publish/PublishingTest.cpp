@@ -263,7 +263,14 @@ TEST_F(Publishing, CreateMakesAnInstallerThatInstallsTheSaverAndUninstallsIt)
     messageAnswer = platform::MessageAnswer::No; // no install: the output folder opens instead
     run.abcPicBtn3vvClick();
     ASSERT_FALSE(messages.isEmpty());
-    EXPECT_EQ(messages.last().text, "Screensaver successfully distributed.\r\nDo you want install to your computer?");
+    EXPECT_TRUE(messages.last().text.startsWith("Screensaver successfully distributed.\r\nDo you want install to your computer?\r\n\r\n"));
+    // The result names both files the compiler made.
+    const QDir output(dir.file("Output"));
+    const QStringList packages = output.entryList({"My Saver_*_amd64.deb"});
+    ASSERT_EQ(packages.size(), 1);
+    EXPECT_TRUE(messages.last().text.contains("\r\nMy Saver_setup.run (installs for one user)\r\n" + packages[0] +
+                                              " (Debian package, for all users)"))
+        << messages.last().text.toStdString();
     EXPECT_EQ(messages.last().buttons, platform::MessageButtons::YesNo);
     EXPECT_EQ(shellTargets.value(0), QUrl::fromLocalFile(dir.file("Output")));
     EXPECT_EQ(run.LMDProgress1->value(), 0);

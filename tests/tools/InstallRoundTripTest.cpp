@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,10 @@ TEST_P(InstallRoundTripTest, InstallsEveryFileAndUninstallsToNothing)
     ASSERT_EQ(compiled.exitCode, 0) << compiled.errors.toStdString();
     const QString installer = installerPath(output, package.title);
     ASSERT_TRUE(QFileInfo(installer).isExecutable());
-    EXPECT_EQ(filesBelow(output), QStringList{"My Saver_setup.run"});
+    const QStringList made = filesBelow(output);
+    ASSERT_EQ(made.size(), 2);
+    EXPECT_TRUE(QRegularExpression("^My Saver_1\\.\\d{14}_amd64\\.deb$").match(made[0]).hasMatch()) << made[0].toStdString();
+    EXPECT_EQ(made[1], "My Saver_setup.run");
 
     InstallFolders folders;
     const ProgramRun installed = runInstaller(installer, folders);

@@ -90,6 +90,7 @@ TEST(CompilerFailure, FailedCompileLeavesTheEarlierInstallerUntouched)
     ASSERT_EQ(compileScript(writeScript(package, lines)).exitCode, 0);
     const QString installer = installerPath(output, "Show");
     const QByteArray earlier = TempDir::read(installer);
+    const QStringList made = filesBelow(output); // the installer and the Debian package
 
     // A file that reports size 0 but yields bytes fails only while the installer is being written.
     lines[18] = "Source: \"/proc/self/status\"; DestDir: \"{sys}\\Show\"; Flags: ignoreversion";
@@ -97,7 +98,8 @@ TEST(CompilerFailure, FailedCompileLeavesTheEarlierInstallerUntouched)
 
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.errors.contains("/proc/self/status changed while it was being compressed")) << run.errors.toStdString();
-    EXPECT_EQ(filesBelow(output), QStringList{"Show_setup.run"});
+    EXPECT_EQ(made.size(), 2);
+    EXPECT_EQ(filesBelow(output), made);
     EXPECT_EQ(TempDir::read(installer), earlier);
 }
 #endif

@@ -40,7 +40,9 @@ PublishedPackage writePackage(const TempDir& dir, const QString& title, bool thr
     dir.write("program/showafterinst.txt", "Installation results:\r\nPublisher: Test Works\r\n\r\n");
     stage("temp/" + title + ".scr", title + ".scr", randomBytes(300000, 1));
     stage("temp/" + title + "/info.dat", title + "/info.dat", "project\r\n");
-    stage("temp/" + title + "/info2.dat", title + "/info2.dat", "1\r\nTest Works\r\n\r\n\r\n" + title.toUtf8() + "\r\n1\r\n1\r\n1\r\n");
+    const QByteArray kindCode = threeD ? "2" : "1";
+    stage("temp/" + title + "/info2.dat", title + "/info2.dat",
+          kindCode + "\r\nTest Works\r\n\r\n\r\n" + title.toUtf8() + "\r\n1\r\n1\r\n1\r\n");
     quint32 seed = 10;
     for (const QString& name : media) {
         stage("temp/" + title + "/" + name, title + "/" + name, randomBytes(50000 + int(seed) * 1000, seed));
@@ -85,7 +87,8 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments, cons
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     ProgramRun run;
-    if (!process.waitForStarted() || !process.waitForFinished(120000))
+    // Compiling a saver of the whole program is slow on a busy machine.
+    if (!process.waitForStarted() || !process.waitForFinished(600000))
         return run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.output = QString::fromLocal8Bit(process.readAllStandardOutput());

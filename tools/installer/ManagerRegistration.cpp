@@ -2,8 +2,8 @@
 
 #include "XScreenSaverPrograms.h"
 #include "platform/SystemFolders.h"
+#include "setupcommon/SaverNames.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,23 +14,6 @@ namespace managers {
 namespace {
 
 constexpr qint64 MaxSettingsBytes = 16 << 20;
-
-QString plainName(const QString& title)
-{
-    QString name;
-    for (const QChar c : title.toLower()) {
-        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
-        if (plain)
-            name += c;
-        else if (!name.isEmpty() && !name.endsWith(u'-'))
-            name += u'-';
-    }
-    while (name.endsWith(u'-'))
-        name.chop(1);
-    // Titles that differ only in what the plain name drops still get names of their own.
-    const QByteArray hash = QCryptographicHash::hash(title.toUtf8(), QCryptographicHash::Sha256).toHex().left(8);
-    return (name.isEmpty() ? QStringLiteral("saver") : name.left(40)) + u'-' + QString::fromLatin1(hash);
-}
 
 // Desktop entry values are one line; a backslash starts an escape.
 QByteArray desktopValue(const QString& text)
@@ -64,9 +47,9 @@ bool readSettings(const QString& path, QByteArray& bytes, QString& error)
 
 } // namespace
 
-QString commandLinkName(const QString& title) { return plainName(title); }
+QString commandLinkName(const QString& title) { return setup::plainSaverName(title); }
 
-QString desktopEntryName(const QString& title) { return QStringLiteral("lumarq-") + plainName(title) + ".desktop"; }
+QString desktopEntryName(const QString& title) { return QStringLiteral("lumarq-") + setup::plainSaverName(title) + ".desktop"; }
 
 QByteArray desktopEntry(const QString& title, const QString& command)
 {

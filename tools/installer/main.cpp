@@ -2,6 +2,8 @@
 // it; run as unins000 it removes what that installation wrote.
 //   /SILENT      only a progress window
 //   /VERYSILENT  no window at all
+//   --image=FILE the installer file itself, when this program was unpacked from it and runs from
+//                elsewhere (the file's shell part does that)
 // Exit code 0 only on success.
 
 #include "Installation.h"
@@ -81,6 +83,17 @@ int runUninstaller(Presentation presentation, const QString& self)
     return 0;
 }
 
+// The file that carries the payload and the trailer.
+QString imagePath(int argc, char** argv)
+{
+    const QByteArray option = "--image=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], option.constData(), size_t(option.size())) == 0)
+            return QString::fromLocal8Bit(argv[i] + option.size());
+    }
+    return QCoreApplication::applicationFilePath();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,7 +103,7 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> app = presentation == Presentation::Nothing
         ? std::make_unique<QCoreApplication>(argc, argv)
         : std::make_unique<QApplication>(argc, argv);
-    const QString self = QCoreApplication::applicationFilePath();
+    const QString self = imagePath(argc, argv);
     setup::Trailer trailer;
     QString error;
     if (!setup::Trailer::readFromFile(self, trailer, error))

@@ -1,6 +1,8 @@
 #include "Compiler.h"
 
+#include "DebianPackage.h"
 #include "PackagePlan.h"
+#include "SetupHeader.h"
 #include "setupcommon/Trailer.h"
 #include "setupcommon/XzStreams.h"
 
@@ -21,11 +23,13 @@ struct CompileFailure {
     QString reason;
 };
 
-void copyStub(const QString& stubPath, QFile& out)
+void copyStub(const QString& stubPath, const QByteArray& header, QFile& out)
 {
     QFile stub(stubPath);
     if (!stub.open(QIODevice::ReadOnly))
         throw CompileFailure{QString("cannot read the installer stub %1: %2").arg(stubPath, stub.errorString())};
+    if (out.write(header) != header.size())
+        throw CompileFailure{QString("cannot write %1: %2").arg(out.fileName(), out.errorString())};
     QByteArray chunk;
     while (!(chunk = stub.read(CopyChunk)).isEmpty()) {
         if (out.write(chunk) != chunk.size())
@@ -51,9 +55,9 @@ void appendSource(const QString& source, quint64 expectedSize, XzWriter& xz)
         throw CompileFailure{QString("%1 changed while it was being compressed").arg(source)};
 }
 
-void writeInstaller(const QString& stubPath, const PackagePlan& plan, QFile& out)
+void writeInstaller(const QString& stubPath, const QByteArray& header, const PackagePlan& plan, QFile& out)
 {
-    copyStub(stubPath, out);
+    copyStub(stubPath, header, out);
     const quint64 payloadOffset = quint64(out.pos());
     XzWriter xz(out);
     if (!xz.start())
@@ -82,6 +86,15 @@ QString outputPath(const SetupScript& script)
     return dir + '/' + script.value("OutputBaseFilename") + installerSuffix();
 }
 
+// What the self-installing file checks: the saver's needs and its own.
+QStringList installerNeeds(const QStringList& saverNeeds)
+{
+    QStringList packages = saverNeeds + installerPackages();
+    packages.sort();
+    packages.removeDuplicates();
+    return packages;
+}
+
 } // namespace
 
 QString installerSuffix()
@@ -93,7 +106,7 @@ QString installerSuffix()
 #endif
 }
 
-QString Compiler::compile(const SetupScript& script, ScriptError& error)
+Compiler::Output Compiler::compile(const SetupScript& script, ScriptError& error)
 {
     PackagePlan plan;
     if (!planPackage(script, plan, error))
@@ -111,11 +124,17 @@ QString Compiler::compile(const SetupScript& script, ScriptError& error)
     // whenever a file of its name exists.
     const QString partial = target + ".part";
     QFile out(partial);
+    Output output;
     try {
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw CompileFailure{QString("cannot create %1: %2").arg(partial, out.errorString())};
-        writeInstaller(stubPath_, plan, out);
+        const QStringList needs = saverPackages(saverContents(plan));
+        const QByteArray header = setupHeader(script.value("AppName"), QFileInfo(target).fileName(), installerNeeds(needs),
+                                              QFileInfo(stubPath_).size());
+        writeInstaller(stubPath_, header, plan, out);
         out.close();
+        // Made before the installer takes its name: whoever waits for the installer finds both.
+        output.debianPackage = writeDebianPackage(script, plan, needs, QFileInfo(target).absolutePath(), output.debianPackageProblem);
         std::error_code ec;
         std::filesystem::rename(std::filesystem::path(partial.toStdU16String()), std::filesystem::path(target.toStdU16String()), ec);
         if (ec)
@@ -126,5 +145,6 @@ QString Compiler::compile(const SetupScript& script, ScriptError& error)
         error = ScriptError{script.path, 0, failure.reason};
         return {};
     }
-    return target;
+    output.installer = target;
+    return output;
 }

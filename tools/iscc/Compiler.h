@@ -4,15 +4,22 @@
 
 #include <QString>
 
-// Turns a parsed installer script into one self-installing file: the installer stub, the
-// payload as one solid xz stream, and the trailer.
+// Turns a parsed installer script into one self-installing file: the shell part that checks
+// the saver's needs, the installer stub, the payload as one solid xz stream, and the trailer.
 class Compiler {
 public:
     explicit Compiler(QString stubPath) : stubPath_(std::move(stubPath)) {}
 
-    // Compiles the script; returns the installer path, or an empty string with error set.
-    // Problems tied to a script line are reported with that line.
-    QString compile(const setup::SetupScript& script, setup::ScriptError& error);
+    struct Output {
+        QString installer;
+        QString debianPackage;        // empty when it could not be made
+        QString debianPackageProblem; // why not
+    };
+
+    // Compiles the script into the self-installing file and, beside it, the Debian package
+    // (whose failure leaves the installer standing). Returns an empty installer path with error
+    // set when the installer cannot be made; problems tied to a script line name that line.
+    Output compile(const setup::SetupScript& script, setup::ScriptError& error);
 
 private:
     QString stubPath_;

@@ -126,3 +126,28 @@ bool planPackage(const SetupScript& script, PackagePlan& plan, ScriptError& erro
     }
     return true;
 }
+
+SaverContents saverContents(const PackagePlan& plan)
+{
+    SaverContents saver;
+    for (const PayloadEntry& entry : plan.manifest.entries) {
+        if (entry.root != Root::System || entry.relativePath.contains(u'/') || !entry.relativePath.endsWith(".scr", Qt::CaseInsensitive))
+            continue;
+        const QString folder = entry.relativePath.chopped(4) + u'/';
+        for (int i = 0; i < plan.manifest.entries.size(); ++i) {
+            const PayloadEntry& file = plan.manifest.entries[i];
+            if (file.root != Root::System || !file.relativePath.startsWith(folder))
+                continue;
+            const QString name = file.relativePath.mid(folder.size());
+            if (name == QLatin1String("info2.dat")) {
+                QFile descriptor(plan.sources[i]);
+                if (descriptor.open(QIODevice::ReadOnly))
+                    saver.kindCode = QString::fromLatin1(descriptor.readLine(16)).trimmed();
+            } else if (!name.contains(u'/')) {
+                saver.mediaFiles.append(name);
+            }
+        }
+        break;
+    }
+    return saver;
+}

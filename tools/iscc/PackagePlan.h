@@ -1,6 +1,7 @@
 #pragma once
 
 #include "setupcommon/Payload.h"
+#include "setupcommon/SaverNeeds.h"
 #include "setupcommon/SetupScript.h"
 
 #include <QStringList>
@@ -17,3 +18,7 @@ bool planPackage(const setup::SetupScript& script, PackagePlan& plan, setup::Scr
 
 // Resolves a path written in the script against the script's folder.
 QString scriptRelativePath(const setup::SetupScript& script, const QString& written);
+
+// What the saver in the plan carries, as far as its needs go: the kind code of the descriptor
+// ‹title›/info2.dat beside ‹title›.scr, and the files of the saver folder ‹title›.
+setup::SaverContents saverContents(const PackagePlan& plan);

@@ -1,4 +1,5 @@
-// ISCC: compiles an installer script into one self-installing executable.
+// ISCC: compiles an installer script into one self-installing executable and, beside it, a
+// Debian package of the same saver.
 //   ISCC <script>
 // Exit code 0 on success; on failure the reason (with file and line for script errors) goes to
 // standard error and the exit code is 1.
@@ -39,11 +40,15 @@ int main(int argc, char** argv)
         err << error.toString() << '\n';
         return 1;
     }
-    const QString installer = Compiler(stubPath()).compile(script, error);
-    if (installer.isEmpty()) {
+    const Compiler::Output output = Compiler(stubPath()).compile(script, error);
+    if (output.installer.isEmpty()) {
         err << error.toString() << '\n';
         return 1;
     }
-    out << "Successful compile: " << QDir::toNativeSeparators(installer) << '\n';
+    out << "Successful compile: " << QDir::toNativeSeparators(output.installer) << '\n';
+    if (output.debianPackage.isEmpty())
+        err << "warning: no Debian package: " << output.debianPackageProblem << '\n';
+    else
+        out << "Debian package: " << QDir::toNativeSeparators(output.debianPackage) << '\n';
     return 0;
 }
