@@ -7,21 +7,25 @@
 #include <QTimer>
 
 // Lets the event loop run until `done` holds or `boundMs` have passed;
-// returns whether `done` came true.
+// returns whether `done` came true. The answer is the one that ended the wait: asking again
+// could see a screen that has changed since.
 inline bool waitFor(const std::function<bool()>& done, int boundMs)
 {
     QElapsedTimer clock;
     clock.start();
+    bool reached = done();
+    if (reached)
+        return true;
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() >= boundMs)
+        reached = done();
+        if (reached || clock.elapsed() >= boundMs)
             loop.quit();
     });
     poll.start(5);
-    if (!done())
-        loop.exec();
-    return done();
+    loop.exec();
+    return reached;
 }
 
 // Lets the event loop run for `ms` milliseconds.

@@ -42,6 +42,7 @@ const NeedCase NeedCases[] = {
     {"SlidesWithMp3", {"1", {"a.jpg", "Song.MP3"}}, Streaming, Video + Flash + Scene3D + Midi},
     {"SlidesWithMidi", {"1", {"a.jpg", "tune.mid"}}, Midi + QStringList{"gstreamer1.0-plugins-base"}, Video + Flash},
     {"TiffSlides", {"1", {"scan.tif"}}, Tiff, Streaming},
+    {"PhonePhotos", {"1", {"IMG_0001.HEIC", "b.avif", "c.webp"}}, Tiff + QStringList{"libheif1"}, Streaming + Video},
     {"PhoneVideo", {"4", {"clip.mp4"}}, Streaming + Video, Flash + Scene3D + Midi},
     {"WindowsVideo", {"4", {"film.avi", "music.wav"}}, Streaming + Video, Flash + Scene3D},
     {"FlashMovie", {"3", {"movie.swf"}}, Flash, Streaming + Video + Scene3D},

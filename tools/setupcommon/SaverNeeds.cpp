@@ -23,8 +23,11 @@ struct Need {
 // plugins they load really link (tests/tools/SaverNeedsTest.cpp).
 constexpr Need Needs[] = {
     // Qt Core, Gui (with the xcb platform plugin and the JPEG, PNG, BMP and ICO readers), Widgets
-    // and Multimedia (with its GStreamer backend); PAM for the password; zlib and xz for Flash movies.
-    {When::EverySaver, "", "libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libpam0g zlib1g liblzma5"},
+    // and Multimedia (with its GStreamer backend); PAM for the password; zlib and xz for Flash movies;
+    // libheif for HEIC, HEIF and AVIF photos; GStreamer's discoverer for a video's shape and rotation.
+    {When::EverySaver, "",
+     "libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libpam0g zlib1g liblzma5 libheif1 "
+     "libgstreamer1.0-0 libgstreamer-plugins-base1.0-0"},
     // The installer window is Qt Widgets; the payload is xz with a SHA-256 checksum.
     {When::Installer, "", "libqt6core6 libqt6gui6 libqt6widgets6 libssl3 liblzma5"},
     // 3D: the engine draws with OpenGL through Qt and prepares in parallel (Qt Concurrent); Mesa
@@ -37,9 +40,9 @@ constexpr Need Needs[] = {
     {When::MediaExtension, "mid midi", "gstreamer1.0-plugins-base gstreamer1.0-plugins-bad timgm6mb-soundfont"},
     {When::MediaExtension, "avi mp4 mkv webm mov mpg mpeg wmv",
      "gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav"},
-    // Pictures: TIFF is read by a Qt plugin outside Qt Gui; the program decodes TGA, PCX, DCX,
-    // WMF and EMF itself.
-    {When::MediaExtension, "tif tiff", "qt6-image-formats-plugins"},
+    // Pictures: TIFF and WebP are read by Qt plugins outside Qt Gui; the program decodes TGA, PCX,
+    // DCX, WMF and EMF itself.
+    {When::MediaExtension, "tif tiff webp", "qt6-image-formats-plugins"},
 };
 
 QStringList words(const char* text)

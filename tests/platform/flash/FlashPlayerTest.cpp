@@ -91,6 +91,8 @@ protected:
     {
         return near(shownAt(point), colour);
     }
+    // A frame of redGreenBlue(), not the black of a page that is still loading.
+    bool showsRedGreenBlue() const { return shownIs(kRed) || shownIs(kGreen) || shownIs(kBlue); }
     bool waitForColour(const QColor& colour, int boundMs, QPoint point = QPoint(160, 120))
     {
         return waitFor([&] { return shownIs(colour, point); }, boundMs);
@@ -225,7 +227,7 @@ TEST_F(FlashPlayerOnX11, AMovieWithADamagedHeaderLeavesTheControlEmpty)
     for (const auto& damaged : cases) {
         SCOPED_TRACE(damaged.name);
         player_->setMovie(movieFile(good));
-        ASSERT_TRUE(waitFor([&] { return !shownIs(kEmpty); }, kFirstFrameMs));
+        ASSERT_TRUE(waitFor([&] { return showsRedGreenBlue(); }, kFirstFrameMs));
         player_->setMovie(damaged.file.isEmpty() ? dir_.file(QStringLiteral("missing.swf")) : movieFile(damaged.file));
         EXPECT_EQ(player_->totalFrames(), 0);
         EXPECT_TRUE(waitForColour(kEmpty, kChangeMs));
@@ -316,7 +318,7 @@ TEST_F(FlashPlayerOnX11, AMovieReachesNeitherTheNetworkNorOtherFiles)
 TEST_F(FlashPlayerOnX11, KeysReachTheWindowNotTheMovie)
 {
     player_->setMovie(movieFile(testswf::plain(redGreenBlue())));
-    ASSERT_TRUE(waitFor([&] { return !shownIs(kEmpty); }, kFirstFrameMs));
+    ASSERT_TRUE(waitFor([&] { return showsRedGreenBlue(); }, kFirstFrameMs));
     const QPoint centre = window_->mapToGlobal(QPoint(160, 120));
     probe_.click(centre);
     runEventsFor(300);
@@ -329,7 +331,7 @@ TEST_F(FlashPlayerOnX11, HidesTheCursorOverTheMovie)
 {
     player_->setCursorHidden(true);
     player_->setMovie(movieFile(testswf::plain(redGreenBlue())));
-    ASSERT_TRUE(waitFor([&] { return !shownIs(kEmpty); }, kFirstFrameMs));
+    ASSERT_TRUE(waitFor([&] { return showsRedGreenBlue(); }, kFirstFrameMs));
     QWidget* view = engineView();
     ASSERT_TRUE(view && view->focusProxy());
     const QPoint inside = window_->mapToGlobal(QPoint(100, 100));
