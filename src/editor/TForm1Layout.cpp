@@ -374,14 +374,10 @@ void TForm1::buildMusicPage()
 void TForm1::buildSaverSurfaces()
 {
     // The slide picture the slide-show test starts from; kept hidden.
-    Panel3 = new QFrame(this);
-    Panel3->setObjectName("Panel3");
-    Panel3->setStyleSheet("QFrame#Panel3 { background-color: black; }");
+    const SlideSurface surface = makeSlideSurface(this);
+    Panel3 = surface.panel;
+    im = surface.picture;
     Panel3->hide();
-    im = new TransitionPicture(Panel3);
-    im->setObjectName("im");
-    im->setEffectSpeed(1500);
-    im->setTransparent(true);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");

@@ -48,13 +48,9 @@ void SaverWindow::start() { ScreenSaver1->dispatch(context_.launch); }
 // The slide surface fills the window; the other kinds show it black until their players run.
 void SaverWindow::buildSurfaces()
 {
-    Panel3 = new QFrame(this);
-    Panel3->setObjectName("Panel3");
-    Panel3->setStyleSheet("QFrame#Panel3 { background-color: black; }");
-    im = new TransitionPicture(Panel3);
-    im->setObjectName("im");
-    im->setEffectSpeed(1500);
-    im->setTransparent(true);
+    const SlideSurface surface = makeSlideSurface(this);
+    Panel3 = surface.panel;
+    im = surface.picture;
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");

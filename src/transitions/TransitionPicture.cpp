@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -228,4 +229,17 @@ void TransitionPicture::paintEvent(QPaintEvent* event)
         }
     }
     painter.drawImage(0, 0, running_ ? from_ : composedFrame());
+}
+
+SlideSurface makeSlideSurface(QWidget* parent)
+{
+    SlideSurface surface;
+    surface.panel = new QFrame(parent);
+    surface.panel->setObjectName("Panel3");
+    surface.panel->setStyleSheet("QFrame#Panel3 { background-color: black; }");
+    surface.picture = new TransitionPicture(surface.panel);
+    surface.picture->setObjectName("im");
+    surface.picture->setEffectSpeed(1500);
+    surface.picture->setTransparent(true);
+    return surface;
 }

@@ -10,6 +10,8 @@
 
 #include "transitions/FramePacer.h"
 
+class QFrame;
+
 namespace transitions {
 class TransitionRenderer;
 }
@@ -103,3 +105,11 @@ private:
     QTimer animation_;
     transitions::TransitionRenderer* renderer_;
 };
+
+// The surface a slide show plays on: a black panel named "Panel3" holding the transparent
+// picture "im" at the shows' effect speed.
+struct SlideSurface {
+    QFrame* panel = nullptr;
+    TransitionPicture* picture = nullptr;
+};
+SlideSurface makeSlideSurface(QWidget* parent);
