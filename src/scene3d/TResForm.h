@@ -15,6 +15,9 @@ class QTimer;
 class EngineLaunch;
 class MediaPlayer;
 class MusicPlaylist;
+namespace textures {
+class PictureQueue;
+}
 
 // The 3D test: prepares the project's textures with progress, writes the run settings, starts
 // the 3D engine in the engine folder and stays (out of sight behind the engine) until the
@@ -61,6 +64,7 @@ private:
     EngineLaunch* engine_;
     std::unique_ptr<MusicPlaylist> music_;
     QFutureWatcher<QString> preparation_;
+    std::unique_ptr<textures::PictureQueue> pictures_; // the run's textures, decoded ahead
     int nextEntry_ = 0;
     bool started_ = false;
     QString problem_;
