@@ -49,8 +49,8 @@ constexpr std::array<Size, 3> Sizes{{{333, 211}, {640, 360}, {960, 540}}};
 constexpr std::array<double, 4> Progresses{0.125, 0.3, 0.5, 0.77};
 
 // One fingerprint for an effect: its frames at every size and progress, at the
-// default effect size and at an uneven one.
-uint64_t fingerprintOf(int effect)
+// default effect size and at an uneven one, written past the caches or not.
+uint64_t fingerprintOf(int effect, bool streamed)
 {
     uint64_t hash = 0xCBF29CE484222325ull;
     for (const Size size : Sizes) {
@@ -58,6 +58,7 @@ uint64_t fingerprintOf(int effect)
         const auto to = scrambled(size.width, size.height, 2);
         std::vector<uint32_t> out(from.size());
         TransitionRenderer renderer;
+        renderer.setStreamedPixels(streamed ? 0 : transitions::MaxFramePixels + 1);
         for (const int blockSize : {transitions::DefaultBlockSize, 13})
             for (const double progress : Progresses) {
                 const bool drawn = renderer.render(effect, FrameView{from.data(), size.width, size.height, size.width},
@@ -216,8 +217,11 @@ TEST(FrameFingerprint, EveryEffectDrawsThePixelsItAlwaysDrew)
     for (int effect = 0; effect < EffectCount; ++effect) {
         const int row = effects::rowOfEffectNumber(effect);
         const std::string name = row >= 0 ? effects::rows()[static_cast<size_t>(row)].name : "?";
-        const uint64_t actual = fingerprintOf(effect);
-        EXPECT_EQ(actual, Expected[static_cast<size_t>(effect)])
-            << "effect " << effect << " (" << name << ") fingerprint 0x" << std::hex << actual << "ull";
+        for (const bool streamed : {false, true}) {
+            const uint64_t actual = fingerprintOf(effect, streamed);
+            EXPECT_EQ(actual, Expected[static_cast<size_t>(effect)])
+                << "effect " << effect << " (" << name << ")" << (streamed ? ", streamed," : "") << " fingerprint 0x"
+                << std::hex << actual << "ull";
+        }
     }
 }
