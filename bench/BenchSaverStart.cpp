@@ -4,7 +4,8 @@
 //  - a slide-show saver in "/s", its peak memory (it must not pay for the web engine);
 //  - the editor, from its start to its window on screen, and its peak memory.
 // The saver is the built program copied beside its folder, as an installed saver lies.
-// Run: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_saver_start
+// Run: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_saver_start [--saver=PROGRAM]
+// (--saver measures another build of the program, for a figure before and after a change)
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstring>
 #include <functional>
 
 #include "TestSwf.h"
@@ -28,6 +30,8 @@
 namespace {
 
 constexpr int kBoundMs = 60000;
+
+QString programUnderTest = QStringLiteral(LUMARQ_EXE);
 
 // An installed saver in a scratch folder: "Show.scr" beside "Show" with its descriptor,
 // project copy and media.
@@ -40,7 +44,7 @@ struct Saver {
         const QString folder = dir.filePath(QStringLiteral("Show"));
         QDir().mkpath(folder);
         program = dir.filePath(QStringLiteral("Show.scr"));
-        QFile::copy(QStringLiteral(LUMARQ_EXE), program);
+        QFile::copy(programUnderTest, program);
         writeDescriptor(folder + QStringLiteral("/info2.dat"), SaverDescriptor{kindCode, "", "", "", "Show"});
         WriteProjectFile(folder + QStringLiteral("/info.dat"), project);
         media(folder);
@@ -203,7 +207,7 @@ void editorStart(benchmark::State& state)
         QProcess process;
         QElapsedTimer clock;
         clock.start();
-        process.start(QStringLiteral(LUMARQ_EXE), {});
+        process.start(programUnderTest, {});
         const bool shown = waitUntil([&] {
             for (const X11Probe::TopLevel& w : x11.topLevelsOf(process.processId()))
                 if (w.viewable)
@@ -232,6 +236,14 @@ BENCHMARK(editorStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char** argv)
 {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--saver=", 8) == 0)
+            programUnderTest = QString::fromLocal8Bit(argv[i] + 8);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     QGuiApplication app(argc, argv); // the X11 probe needs none, the pictures and movies need Gui
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
