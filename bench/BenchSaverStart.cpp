@@ -7,7 +7,7 @@
 //  - the editor, from its start to its window on screen, and its peak memory.
 // The saver is the built program copied beside its folder, as an installed saver lies.
 // Run: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_saver_start [--saver=PROGRAM]
-// (--saver measures another build of the program).
+// (--saver measures another build of the program, for a figure before and after a change)
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstring>
 #include <functional>
 
 #include "TestSwf.h"
@@ -298,12 +299,15 @@ BENCHMARK(editorStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv); // the X11 probe needs none, the pictures and movies need Gui
+    int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (argument.startsWith("--saver="))
-            programUnderTest = QString::fromLocal8Bit(argument.mid(8));
+        if (std::strncmp(argv[i], "--saver=", 8) == 0)
+            programUnderTest = QString::fromLocal8Bit(argv[i] + 8);
+        else
+            argv[kept++] = argv[i];
     }
+    argc = kept;
+    QGuiApplication app(argc, argv); // the X11 probe needs none, the pictures and movies need Gui
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

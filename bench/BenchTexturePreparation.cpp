@@ -1,5 +1,8 @@
 // Texture preparation of large photos: each 6000 x 4000 JPEG decoded at a reduced size,
-// stretched over the 512 x 512 canvas and saved. Run on one core: taskset -c 0 build/bench/bench_texture_preparation
+// stretched over the 512 x 512 canvas and saved, 100 entries. "OneByOne" prepares one entry
+// after the other on the calling thread; "Queued" is prepareAll, which decodes ahead on a
+// pool of one worker a core. Run: build/bench/bench_texture_preparation (the one-core figure
+// of the old schedule: taskset -c 0 ... --benchmark_filter=OneByOne).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -11,7 +14,10 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <sys/resource.h>
+
 #include "platform/PictureDecoders.h"
+#include "scene3d/PictureQueue.h"
 #include "scene3d/TexturePreparation.h"
 
 namespace {
@@ -48,27 +54,75 @@ QString writePhoto(const QString& folder, int n)
     return path;
 }
 
-void PrepareLargePhotos(benchmark::State& state)
-{
+struct Photos {
     QTemporaryDir dir;
-    QStringList photos;
-    for (int n = 0; n < 4; ++n) // four different photos, used in turn for the hundred entries
-        photos << writePhoto(dir.path(), n);
-    QDir().mkpath(dir.filePath("temp_photos"));
+    QStringList entries; // four different photos, used in turn for the hundred entries
+
+    Photos()
+    {
+        QStringList photos;
+        for (int n = 0; n < 4; ++n)
+            photos << writePhoto(dir.path(), n);
+        for (int i = 0; i < kPhotos; ++i)
+            entries << photos[i % photos.size()];
+        QDir().mkpath(folder());
+    }
+    QString folder() const { return dir.filePath("temp_photos"); }
+};
+
+Photos& photos()
+{
+    static Photos made;
+    return made;
+}
+
+double processSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+void report(benchmark::State& state, double cpuSeconds)
+{
+    const double pictures = double(state.iterations()) * kPhotos;
+    state.counters["seconds_per_picture"] =
+        benchmark::Counter(pictures, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["cpu_seconds_per_picture"] = cpuSeconds / pictures; // every thread of the process
+    state.counters["photo_megabytes"] = double(QFileInfo(photos().entries[0]).size()) / 1e6;
+}
+
+void OneByOne(benchmark::State& state)
+{
+    Photos& in = photos();
     QImage canvas = textures::freshCanvas();
+    const double cpuStart = processSeconds();
     for (auto _ : state) {
         for (int i = 0; i < kPhotos; ++i) {
-            const QString error = textures::prepareEntry(canvas, photos[i % photos.size()], 0,
-                                                         dir.filePath("temp_photos/") + textures::preparedFileName(i + 1));
+            const QString error = textures::prepareEntry(canvas, in.entries[i], 0,
+                                                         in.folder() + u'/' + textures::preparedFileName(i + 1));
             if (!error.isEmpty())
                 state.SkipWithError(error.toStdString().c_str());
         }
     }
-    state.counters["seconds_per_picture"] = benchmark::Counter(double(state.iterations()) * kPhotos,
-                                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["photo_megabytes"] = double(QFileInfo(photos[0]).size()) / 1e6;
+    report(state, processSeconds() - cpuStart);
 }
-BENCHMARK(PrepareLargePhotos)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(OneByOne)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void Queued(benchmark::State& state)
+{
+    Photos& in = photos();
+    QImage canvas = textures::freshCanvas();
+    const double cpuStart = processSeconds();
+    for (auto _ : state) {
+        const QString error = textures::prepareAll(canvas, in.entries, 0, in.folder());
+        if (!error.isEmpty())
+            state.SkipWithError(error.toStdString().c_str());
+    }
+    report(state, processSeconds() - cpuStart);
+    state.counters["workers"] = textures::PictureQueue::defaultWorkers();
+}
+BENCHMARK(Queued)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

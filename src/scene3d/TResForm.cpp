@@ -18,6 +18,7 @@
 #include "music/TestWindowRun.h"
 #include "scene3d/EngineFiles.h"
 #include "scene3d/EngineLaunch.h"
+#include "scene3d/PictureQueue.h"
 #include "scene3d/ProjectRunSettings.h"
 #include "scene3d/RunSettings.h"
 #include "scene3d/TexturePreparation.h"
@@ -52,6 +53,7 @@ TResForm::TResForm(const RunContext& context)
 TResForm::~TResForm()
 {
     preparation_.waitForFinished();
+    pictures_.reset();
 }
 
 MusicPlaylist& TResForm::music() { return run_->music(); }
@@ -94,6 +96,7 @@ void TResForm::FormActivate()
     if (!unfilled.isEmpty())
         return stopRun(QStringLiteral("The 3D engine folder could not be made: %1").arg(unfilled.first()));
     nextEntry_ = 0;
+    pictures_ = std::make_unique<textures::PictureQueue>(project_.Textures);
     prepareNext();
 }
 
@@ -105,24 +108,31 @@ int TResForm::progressStep() const
 
 void TResForm::prepareNext()
 {
-    if (nextEntry_ >= project_.Textures.size())
+    if (nextEntry_ >= project_.Textures.size()) {
+        pictures_.reset();
         return startEngine();
+    }
     const QString source = project_.Textures[nextEntry_];
     Label2->setText(source);
     const QString target = engineFolder() + u'/' + QLatin1String(textures::kPreparedFolderName) + u'/' +
                            textures::preparedFileName(nextEntry_ + 1);
     const int scene = project_.SceneIndex;
-    // Decoding and encoding run beside the window, one entry at a time on the one canvas.
-    preparation_.setFuture(QtConcurrent::run(
-        [this, source, scene, target] { return textures::prepareEntry(Image2, source, scene, target); }));
+    const int entry = nextEntry_;
+    // The pictures decode ahead on the queue's workers; drawing and saving run beside the
+    // window, one entry at a time on the one canvas, so the progress follows the list.
+    preparation_.setFuture(QtConcurrent::run([this, entry, scene, target] {
+        return textures::finishEntry(Image2, pictures_->take(entry), scene, target);
+    }));
 }
 
 void TResForm::entryPrepared()
 {
     if (!started_ || !isVisible())
         return; // closed during the preparation: the test is over
-    if (const QString error = preparation_.result(); !error.isEmpty())
+    if (const QString error = preparation_.result(); !error.isEmpty()) {
+        pictures_.reset();
         return stopRun(error);
+    }
     progress->setValue(progress->value() + progressStep());
     ++nextEntry_;
     prepareNext();
@@ -172,6 +182,7 @@ void TResForm::closeEvent(QCloseEvent* event)
     Timer1->stop();
     music().stop();
     preparation_.waitForFinished();
+    pictures_.reset();
     started_ = false;
     QDialog::closeEvent(event);
 }

@@ -16,6 +16,9 @@ class EngineLaunch;
 class MediaPlayer;
 class MusicPlaylist;
 class TestWindowRun;
+namespace textures {
+class PictureQueue;
+}
 
 // The 3D test: prepares the project's textures with progress, writes the run settings, starts
 // the 3D engine in the engine folder and stays (out of sight behind the engine) until the
@@ -62,6 +65,7 @@ private:
     EngineLaunch* engine_;
     std::unique_ptr<TestWindowRun> run_;
     QFutureWatcher<QString> preparation_;
+    std::unique_ptr<textures::PictureQueue> pictures_; // the run's textures, decoded ahead
     int nextEntry_ = 0;
     bool started_ = false;
     QString problem_;

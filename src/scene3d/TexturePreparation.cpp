@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QSaveFile>
 
-#include "platform/pictures/PictureLoader.h"
+#include "scene3d/PictureQueue.h"
 
 namespace textures {
 
@@ -66,9 +66,13 @@ bool saveTexture(const QImage& canvas, const QString& path, int quality)
     return file.commit();
 }
 
-QString prepareEntry(QImage& canvas, const QString& source, int sceneIndex, const QString& target)
+pictures::LoadedPicture loadEntry(const QString& source)
 {
-    const pictures::LoadedPicture loaded = pictures::loadPicture(source, QSize(kDecodeSide, kDecodeSide));
+    return pictures::loadPicture(source, QSize(kDecodeSide, kDecodeSide));
+}
+
+QString finishEntry(QImage& canvas, const pictures::LoadedPicture& loaded, int sceneIndex, const QString& target)
+{
     if (!loaded.ok())
         return loaded.error;
     drawStretched(canvas, loaded.image);
@@ -79,12 +83,21 @@ QString prepareEntry(QImage& canvas, const QString& source, int sceneIndex, cons
     return {};
 }
 
-QString prepareAll(QImage& canvas, const QStringList& sources, int sceneIndex, const QString& folder)
+QString prepareEntry(QImage& canvas, const QString& source, int sceneIndex, const QString& target)
 {
+    return finishEntry(canvas, loadEntry(source), sceneIndex, target);
+}
+
+QString prepareAll(QImage& canvas, const QStringList& sources, int sceneIndex, const QString& folder,
+                   const std::function<bool(int)>& prepared)
+{
+    PictureQueue queue(sources);
     for (int i = 0; i < sources.size(); ++i) {
-        const QString error = prepareEntry(canvas, sources[i], sceneIndex, folder + u'/' + preparedFileName(i + 1));
+        const QString error = finishEntry(canvas, queue.take(i), sceneIndex, folder + u'/' + preparedFileName(i + 1));
         if (!error.isEmpty())
             return error;
+        if (prepared && !prepared(i))
+            break;
     }
     return {};
 }

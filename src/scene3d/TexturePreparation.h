@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+#include "platform/pictures/PictureLoader.h"
+
 #include "project/SceneCatalogue.h"
 
 // Prepared textures: every picture of the texture list drawn onto one 512 x 512 canvas,
@@ -37,13 +41,25 @@ QString preparedFileName(int position);
 // Saves the canvas as a baseline 24-bit colour JPEG; false when the file cannot be written.
 bool saveTexture(const QImage& canvas, const QString& path, int quality);
 
+// Loads one entry's picture, decoded no larger than the canvas needs.
+pictures::LoadedPicture loadEntry(const QString& source);
+
+// Finishes one entry whose picture has been loaded: stretches it over the canvas, cuts the
+// corners for "Magic glass" and saves the canvas as `target`. Empty on success; otherwise a
+// sentence naming the file and what went wrong, and nothing is saved.
+QString finishEntry(QImage& canvas, const pictures::LoadedPicture& loaded, int sceneIndex, const QString& target);
+
 // Prepares one entry: loads `source` (decoded no larger than needed), stretches it over the
 // canvas, cuts the corners for "Magic glass" and saves the canvas as `target`. Empty on
 // success; otherwise a sentence naming the file and what went wrong, and nothing is saved.
 QString prepareEntry(QImage& canvas, const QString& source, int sceneIndex, const QString& target);
 
 // Prepares every entry of `sources` into ‹folder›/‹n›.jpg, in order, stopping at the first
-// failure, whose sentence it returns (empty when all were written).
-QString prepareAll(QImage& canvas, const QStringList& sources, int sceneIndex, const QString& folder);
+// failure, whose sentence it returns (empty when all were written). The pictures are decoded
+// ahead by a PictureQueue; the canvas is drawn on and saved in list order on the calling thread.
+// `prepared`, when given, hears of each entry written (its index from 0) and may stop the run
+// by returning false.
+QString prepareAll(QImage& canvas, const QStringList& sources, int sceneIndex, const QString& folder,
+                   const std::function<bool(int)>& prepared = {});
 
 } // namespace textures

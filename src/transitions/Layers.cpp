@@ -107,20 +107,18 @@ LayerStack::AxisMap LayerStack::stretch(int d0, int d1, int s0, int s1, int c0, 
 
 namespace {
 
-void copyShifted(uint32_t* dst, const uint32_t* src, int x0, int x1, int shift)
+void copyShifted(uint32_t* dst, const uint32_t* src, int x0, int x1, int shift, bool streamed)
 {
-    if (x0 < x1)
-        std::memcpy(dst + x0, src + x0 + shift, static_cast<size_t>(x1 - x0) * 4);
+    copyPixels(dst, src + shift, x0, x1, streamed);
 }
 
 // Four lookups per stored vector: stores, not lookups, bound this loop.
-void gather(uint32_t* dst, const uint32_t* src, const int* table, int x0, int x1)
+void gather(uint32_t* dst, const uint32_t* src, const int* table, int x0, int x1, bool streamed)
 {
-    int x = x0;
-    for (; x + 4 <= x1; x += 4)
-        storePixels(dst + x, Pixels4{src[table[x]], src[table[x + 1]], src[table[x + 2]], src[table[x + 3]]});
-    for (; x < x1; ++x)
-        dst[x] = src[table[x]];
+    writePixels(
+        dst, x0, x1, streamed,
+        [&](int x) { return Pixels4{src[table[x]], src[table[x + 1]], src[table[x + 2]], src[table[x + 3]]}; },
+        [&](int x) { return src[table[x]]; });
 }
 
 } // namespace
@@ -128,12 +126,13 @@ void gather(uint32_t* dst, const uint32_t* src, const int* table, int x0, int x1
 void LayerStack::paintPiece(const Layer& layer, const uint32_t* src, uint32_t* dst, int x0, int x1) const
 {
     const AxisMap& columns = layer.columns;
+    const bool streamed = scene_.streamed;
     if (!src) {
-        std::fill(dst + x0, dst + x1, OpaqueBlack);
+        fillPixels(dst, x0, x1, OpaqueBlack, streamed);
         return;
     }
     if (!columns.table) {
-        copyShifted(dst, src, x0, x1, columns.shift);
+        copyShifted(dst, src, x0, x1, columns.shift, streamed);
         return;
     }
     int x = x0;
@@ -144,11 +143,11 @@ void LayerStack::paintPiece(const Layer& layer, const uint32_t* src, uint32_t* d
             if (run.begin >= x1)
                 break;
             const int end = std::min(run.end, x1);
-            gather(dst, src, columns.table, x, std::max(x, run.begin));
-            copyShifted(dst, src, std::max(x, run.begin), end, run.shift);
+            gather(dst, src, columns.table, x, std::max(x, run.begin), streamed);
+            copyShifted(dst, src, std::max(x, run.begin), end, run.shift, streamed);
             x = end;
         }
-    gather(dst, src, columns.table, x, x1);
+    gather(dst, src, columns.table, x, x1, streamed);
 }
 
 void LayerStack::paint() const
@@ -182,7 +181,7 @@ void LayerStack::paint() const
             openCount = nextCount;
         }
         for (int i = 0; i < openCount; ++i)
-            std::fill(dst + open[i].begin, dst + open[i].end, OpaqueBlack);
+            fillPixels(dst, open[i].begin, open[i].end, OpaqueBlack, scene_.streamed);
     }
 }
 

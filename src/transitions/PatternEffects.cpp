@@ -255,13 +255,13 @@ void pourAcrossColumns(const Scene& scene, bool down)
         const uint32_t* oldRow = scene.row(Source::From, y);
         const uint32_t* newRow = scene.row(Source::To, y);
         const Ints4 row = Ints4{} + y;
-        int x = 0;
-        for (; x + 4 <= w; x += 4) {
-            const auto inside = (row >= loadInts(b + x)) & (row < loadInts(e + x));
-            storePixels(dst + x, select(reinterpret_cast<Pixels4>(inside), loadPixels(newRow + x), loadPixels(oldRow + x)));
-        }
-        for (; x < w; ++x)
-            dst[x] = select(0u - static_cast<uint32_t>(y >= b[x] && y < e[x]), newRow[x], oldRow[x]);
+        writePixels(
+            dst, 0, w, scene.streamed,
+            [&](int x) {
+                const auto inside = (row >= loadInts(b + x)) & (row < loadInts(e + x));
+                return select(reinterpret_cast<Pixels4>(inside), loadPixels(newRow + x), loadPixels(oldRow + x));
+            },
+            [&](int x) { return select(0u - static_cast<uint32_t>(y >= b[x] && y < e[x]), newRow[x], oldRow[x]); });
     }
 }
 

@@ -41,6 +41,8 @@ struct Scene {
     // whole frame's, so a band holds the same pixels as in a whole frame.
     int bandBegin = 0;
     int bandEnd = -1; // -1: to the last row
+    // The frame is larger than the caches: its rows are written past them (PixelBlocks.h).
+    bool streamed = false;
 
     // Blinds, skips, saw teeth and spiral squares measure four effect sizes.
     int stripe() const { return 4 * blockSize; }

@@ -22,11 +22,11 @@ void SpanList::add(int begin, int end)
 namespace {
 
 // Short pieces (stripes, cells) are copied in line: a call for each would cost more than the copy.
-void copySpan(uint32_t* dst, const uint32_t* src, int begin, int end)
+void copySpan(uint32_t* dst, const uint32_t* src, int begin, int end, bool streamed)
 {
     constexpr int ShortSpan = 64;
-    if (end - begin >= ShortSpan) {
-        std::memcpy(dst + begin, src + begin, static_cast<size_t>(end - begin) * 4);
+    if (streamed || end - begin >= ShortSpan) {
+        copyPixels(dst, src, begin, end, streamed);
         return;
     }
     int x = begin;
@@ -48,11 +48,11 @@ void composeRow(const Scene& scene, int y, const SpanList& spans)
         const int begin = std::max(span.begin, cursor);
         if (span.end <= begin)
             continue;
-        copySpan(dst, oldRow, cursor, begin);
-        copySpan(dst, newRow, begin, span.end);
+        copySpan(dst, oldRow, cursor, begin, scene.streamed);
+        copySpan(dst, newRow, begin, span.end, scene.streamed);
         cursor = span.end;
     }
-    copySpan(dst, oldRow, cursor, scene.width());
+    copySpan(dst, oldRow, cursor, scene.width(), scene.streamed);
 }
 
 void selectRow(const Scene& scene, int y, const uint32_t* masks)
@@ -60,12 +60,10 @@ void selectRow(const Scene& scene, int y, const uint32_t* masks)
     uint32_t* dst = scene.outRow(y);
     const uint32_t* oldRow = scene.row(Source::From, y);
     const uint32_t* newRow = scene.row(Source::To, y);
-    const int width = scene.width();
-    int x = 0;
-    for (; x + 4 <= width; x += 4)
-        storePixels(dst + x, select(loadPixels(masks + x), loadPixels(newRow + x), loadPixels(oldRow + x)));
-    for (; x < width; ++x)
-        dst[x] = select(masks[x], newRow[x], oldRow[x]);
+    writePixels(
+        dst, 0, scene.width(), scene.streamed,
+        [&](int x) { return select(loadPixels(masks + x), loadPixels(newRow + x), loadPixels(oldRow + x)); },
+        [&](int x) { return select(masks[x], newRow[x], oldRow[x]); });
 }
 
 void copyRow(const Scene& scene, int y, Source source)
@@ -73,9 +71,9 @@ void copyRow(const Scene& scene, int y, Source source)
     uint32_t* dst = scene.outRow(y);
     const uint32_t* src = scene.row(source, y);
     if (src)
-        std::memcpy(dst, src, static_cast<size_t>(scene.width()) * 4);
+        copyPixels(dst, src, 0, scene.width(), scene.streamed);
     else
-        std::fill(dst, dst + scene.width(), OpaqueBlack);
+        fillPixels(dst, 0, scene.width(), OpaqueBlack, scene.streamed);
 }
 
 Span centredPixels(double centre, double radius, int length)

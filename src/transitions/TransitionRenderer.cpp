@@ -11,6 +11,7 @@
 #include "transitions/EffectTable.h"
 #include "transitions/EffectCache.h"
 #include "transitions/Families.h"
+#include "transitions/PixelBlocks.h"
 #include "transitions/RowBands.h"
 
 namespace transitions {
@@ -243,9 +244,12 @@ bool TransitionRenderer::render(int effectNumber, FrameView from, FrameView to, 
         return true;
     }
     const Effect& effect = effectFor(effectNumber);
-    const Scene scene{from, to, out, p, std::clamp(blockSize, 1, MaxBlockSize), cache_.get()};
-    if (rowThreads_ < 2 || static_cast<long long>(out.width) * out.height < splitPixels_) {
+    Scene scene{from, to, out, p, std::clamp(blockSize, 1, MaxBlockSize), cache_.get()};
+    const long long pixels = static_cast<long long>(out.width) * out.height;
+    scene.streamed = pixels >= streamedPixels_;
+    if (rowThreads_ < 2 || pixels < splitPixels_) {
         effect.draw(scene, effect.params);
+        streamFence();
         return true;
     }
     if (!bands_) // the threads start with the first frame that needs them
@@ -255,6 +259,7 @@ bool TransitionRenderer::render(int effectNumber, FrameView from, FrameView to, 
         band.bandBegin = firstRow;
         band.bandEnd = endRow;
         effect.draw(band, effect.params);
+        streamFence();
     });
     return true;
 }

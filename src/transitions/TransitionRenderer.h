@@ -17,6 +17,8 @@ constexpr long long MaxFramePixels = 1LL << 26; // larger frames are refused
 // Frames above 2560 x 1440 (a 4K frame is near the one-core budget of a 120 Hz
 // refresh) have their rows shared among threads when the renderer is given several.
 constexpr long long SplitFramePixels = 2560LL * 1440 + 1;
+// Frames of this size are larger than the caches and are written past them.
+constexpr long long StreamedFramePixels = SplitFramePixels;
 
 class EffectCache;
 class RowBands;
@@ -49,10 +51,14 @@ public:
     void setRowThreads(int threads, long long minPixels = SplitFramePixels);
     int rowThreads() const { return rowThreads_; }
 
+    // Frames of at least `minPixels` pixels are written past the caches; the pixels are the same.
+    void setStreamedPixels(long long minPixels) { streamedPixels_ = minPixels; }
+
 private:
     std::unique_ptr<EffectCache> cache_;
     std::unique_ptr<RowBands> bands_;
     long long splitPixels_ = SplitFramePixels;
+    long long streamedPixels_ = StreamedFramePixels;
     int rowThreads_ = 1;
 };
 

@@ -210,6 +210,47 @@ TEST_F(TexturePreparation, AnUnreadablePictureStopsTheRunAndKeepsWhatWasWritten)
     EXPECT_FALSE(textures::prepareEntry(canvas, red, 0, dir.file("missing/1.jpg")).isEmpty());
 }
 
+// Decoding ahead on several workers changes nothing in the files: pictures with clear areas
+// show the entry before them, so the entries must still reach the canvas in list order.
+TEST_F(TexturePreparation, PreparingAllWritesTheSameFilesAsOneEntryAfterTheOther)
+{
+    const QString photo = halves("photo.jpg", {3000, 2000}, true);
+    const QString clear = filled("clear.png", Qt::transparent, {300, 200});
+    const QString half = filled("half.png", QColor(0, 255, 0, 128), {64, 48});
+    const QString tall = halves("tall.png", {90, 700}, false);
+    const QStringList sources{photo, clear, half, tall, clear, photo, half, clear, tall, photo, clear};
+    for (const int scene : {0, textures::kMagicGlassScene}) {
+        TempDir alone;
+        QImage canvas = textures::freshCanvas();
+        for (int i = 0; i < sources.size(); ++i)
+            ASSERT_EQ(textures::prepareEntry(canvas, sources[i], scene, alone.file(textures::preparedFileName(i + 1))),
+                      QString());
+        QImage queuedCanvas = textures::freshCanvas();
+        QList<int> heard;
+        ASSERT_EQ(textures::prepareAll(queuedCanvas, sources, scene, out(), [&](int entry) {
+                      heard << entry;
+                      return true;
+                  }),
+                  QString());
+        for (int i = 0; i < sources.size(); ++i)
+            EXPECT_EQ(TempDir::read(texture(i + 1)), TempDir::read(alone.file(textures::preparedFileName(i + 1))))
+                << "scene " << scene << ", entry " << i + 1;
+        EXPECT_EQ(heard, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        EXPECT_EQ(queuedCanvas, canvas);
+    }
+}
+
+TEST_F(TexturePreparation, TheRunStopsAfterTheEntryWhoseProgressAsksToStop)
+{
+    const QString red = filled("red.png", Qt::red);
+    QImage canvas = textures::freshCanvas();
+    ASSERT_EQ(textures::prepareAll(canvas, {red, red, red, red, red}, 0, out(), [](int entry) { return entry < 1; }),
+              QString());
+    EXPECT_TRUE(QFileInfo::exists(texture(1)));
+    EXPECT_TRUE(QFileInfo::exists(texture(2)));
+    EXPECT_FALSE(QFileInfo::exists(texture(3)));
+}
+
 TEST(EngineFolderFill, SuppliedFilesFillTheGapsAndTheUsersOwnStay)
 {
     TempDir supplied, engine;

@@ -104,6 +104,11 @@ int FlashPlayer::flashVersion()
     return kFlashPlayerVersion;
 }
 
+void FlashPlayer::prepareEngine()
+{
+    ensureEngine();
+}
+
 void FlashPlayer::setCursorHidden(bool hidden)
 {
     cursorHidden_ = hidden;

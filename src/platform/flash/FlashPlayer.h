@@ -59,6 +59,10 @@ public:
     // The Flash Player major version the player reports to movies.
     static int flashVersion();
 
+    // Starts the web engine and opens the player's page at once, so that a movie set
+    // later, once the window around the control is made and shown, reaches the screen sooner.
+    void prepareEngine();
+
     // Hides the mouse cursor over the movie (the player would otherwise set its own).
     void setCursorHidden(bool hidden);
 

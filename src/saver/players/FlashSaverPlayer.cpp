@@ -49,6 +49,8 @@ FlashSaverPlayer::FlashSaverPlayer(QWidget& window, const QString& moviePath, co
     auto* fill = new QVBoxLayout(flashpanel_);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(sf_);
+    if (!moviePath_.isEmpty())
+        sf_->prepareEngine(); // the engine starts while the window is still being made
 }
 
 FlashSaverPlayer::~FlashSaverPlayer() { delete flashpanel_; }
