@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "InstalledRun.h"
 #include "Published3DSaver.h"
 #include "PublishedSaver.h"
 #include "X11Probe.h"
@@ -50,26 +51,10 @@ QList<qint64> processesOf(const QString& executable)
     return found;
 }
 
-// Publishing and compiling take the longest: once for all cases of this file.
+// The slide-show saver, published once for all cases of the test program.
 class PublishedOnce : public ::testing::Test {
 protected:
-    struct Published {
-        TempDir dir;
-        QString problem;
-    };
-
-    // What `publish` made, the first time it is asked for.
-    template <QString (*publish)(const TempDir&)>
-    static const Published& publishedBy()
-    {
-        static const auto once = [] {
-            auto made = std::make_unique<Published>();
-            made->problem = publish(made->dir);
-            return made;
-        }();
-        return *once;
-    }
-    static const Published& published() { return publishedBy<publishSaver>(); }
+    static const PublishedSaverPackage& published() { return publishedOnce<publishSaver>(); }
 
     static QString installer() { return installerPath(published().dir.file("output"), kTitle); }
     static QString publishProblem() { return published().problem; }
@@ -83,22 +68,12 @@ protected:
     {
         if (!onX11())
             GTEST_SKIP() << "needs an X server";
-        ASSERT_TRUE(publishProblem().isEmpty()) << publishProblem().toStdString();
         probe = std::make_unique<X11Probe>();
         ASSERT_TRUE(probe->problem().isEmpty()) << probe->problem().toStdString();
-        const ProgramRun installed = runInstaller(installer(), folders);
-        ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
+        installFresh(published(), kTitle, folders);
     }
 
-    void TearDown() override
-    {
-        if (saver.state() != QProcess::NotRunning) {
-            saver.kill();
-            saver.waitForFinished(5000);
-        }
-        if (HasFailure())
-            std::cerr << "saver output:\n" << saver.readAll().toStdString() << "\n";
-    }
+    void TearDown() override { endSaverProcess(saver, HasFailure()); }
 
     QString saverPath() const { return folders.system() + '/' + kTitle + QStringLiteral(".scr"); }
 
@@ -106,10 +81,8 @@ protected:
     void startInManagerWindow()
     {
         window = probe->createWindow(area, qRgb(255, 0, 255));
-        QProcessEnvironment environment = folders.environment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
+        QProcessEnvironment environment = saverEnvironment(folders, folders.home());
         environment.insert("XSCREENSAVER_WINDOW", QStringLiteral("0x%1").arg(window, 0, 16));
-        environment.insert("LUMARQ_CONFIG_DIR", folders.home());
         saver.setProcessEnvironment(environment);
         saver.setProcessChannelMode(QProcess::MergedChannels);
         saver.start(saverPath(), {"--root"});
@@ -419,7 +392,7 @@ protected:
     QString saverInstaller() const override { return installerPath(published3D().dir.file("output"), kTitle3D); }
     QString publishFailure() const override { return published3D().problem; }
 
-    static const Published& published3D() { return publishedBy<publish3DSaver>(); }
+    static const PublishedSaverPackage& published3D() { return publishedOnce<publish3DSaver>(); }
 
     QString enginePath() const { return QFileInfo(saverPath()).absolutePath() + '/' + kTitle3D + "/3dcore"; }
     QList<qint64> ours() const { return processesOf(saverPath()) + processesOf(enginePath()); }

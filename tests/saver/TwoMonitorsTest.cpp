@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "InstalledRun.h"
 #include "Published3DSaver.h"
 #include "PublishedSaver.h"
 #include "X11Probe.h"
@@ -53,7 +54,7 @@ class TwoMonitors : public ::testing::Test {
 protected:
     // An X server whose one screen spans both monitors. The left monitor takes over the screen's
     // single output, so the server stops reporting that output as a monitor of its own; the right
-    // monitor has no output. The saver is published and installed once.
+    // monitor has no output. The saver is published once and installed afresh for every case.
     static void SetUpTestSuite()
     {
         server_ = std::make_unique<QProcess>();
@@ -73,14 +74,10 @@ protected:
             return;
         }
         qputenv("DISPLAY", display_.toLocal8Bit()); // the probe's server
-        published_ = std::make_unique<TempDir>();
-        problem_ = publishSaver(*published_);
     }
 
     static void TearDownTestSuite()
     {
-        published_.reset();
-        published3D_.reset();
         if (server_) {
             server_->terminate();
             server_->waitForFinished(5000);
@@ -93,26 +90,15 @@ protected:
         ASSERT_TRUE(problem_.isEmpty()) << problem_.toStdString();
         probe = std::make_unique<X11Probe>();
         ASSERT_TRUE(probe->problem().isEmpty()) << probe->problem().toStdString();
-        const ProgramRun installed = runInstaller(installerPath(published_->file("output"), kTitle), folders);
-        ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
+        installFresh(publishedOnce<publishSaver>(), kTitle, folders);
+        ASSERT_FALSE(HasFatalFailure());
 
-        environment = folders.environment();
+        environment = saverEnvironment(folders, scratch.file("config"));
         environment.insert("DISPLAY", display_);
-        environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.remove("XSCREENSAVER_WINDOW");
-        QDir().mkpath(scratch.file("config"));
-        environment.insert("LUMARQ_CONFIG_DIR", scratch.file("config")); // no password unless a case sets it
     }
 
-    void TearDown() override
-    {
-        if (saver.state() != QProcess::NotRunning) {
-            saver.kill();
-            saver.waitForFinished(5000);
-        }
-        if (HasFailure())
-            std::cerr << "saver output:\n" << saver.readAll().toStdString() << "\n";
-    }
+    void TearDown() override { endSaverProcess(saver, HasFailure()); }
 
     void startSaver(const QStringList& arguments, const QString& title = kTitle)
     {
@@ -167,13 +153,7 @@ protected:
     // The 3D saver, published the first time a case needs it, installed beside the slide show.
     void install3DSaver()
     {
-        if (!published3D_) {
-            published3D_ = std::make_unique<TempDir>();
-            problem3D_ = publish3DSaver(*published3D_);
-        }
-        ASSERT_TRUE(problem3D_.isEmpty()) << problem3D_.toStdString();
-        const ProgramRun installed = runInstaller(installerPath(published3D_->file("output"), kTitle3D), folders);
-        ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
+        installFresh(publishedOnce<publish3DSaver>(), kTitle3D, folders);
     }
 
     std::unique_ptr<X11Probe> probe;
@@ -186,9 +166,6 @@ private:
     static inline std::unique_ptr<QProcess> server_;
     static inline QString display_;
     static inline QString problem_;
-    static inline std::unique_ptr<TempDir> published_;
-    static inline std::unique_ptr<TempDir> published3D_;
-    static inline QString problem3D_;
 };
 
 struct RunOnTwoMonitors {
