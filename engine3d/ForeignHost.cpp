@@ -6,8 +6,9 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <limits>
 #include <memory>
+
+#include "startup/ManagerCommandLine.h"
 
 namespace {
 
@@ -19,15 +20,8 @@ xcb_connection_t* connection()
 
 std::optional<WId> parsedId(const QString& text)
 {
-    bool ok = false;
-    const QString trimmed = text.trimmed();
-    const qulonglong id = trimmed.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
-                              ? trimmed.mid(2).toULongLong(&ok, 16)
-                              : trimmed.toULongLong(&ok, 10);
-    // X resource ids are 29-bit numbers; 0 names no window.
-    if (!ok || id == 0 || id > std::numeric_limits<xcb_window_t>::max())
-        return std::nullopt;
-    return WId(id);
+    const std::optional<quintptr> id = parseWindowId(text.trimmed());
+    return id ? std::optional<WId>(WId(*id)) : std::nullopt;
 }
 
 } // namespace
