@@ -5,8 +5,11 @@
 //    has run once before), with the time to its window and its memory once it shows;
 //  - a slide-show saver in "/s", its peak memory (it must not pay for the web engine);
 //  - the editor, from its start to its window on screen, and its peak memory.
+//  - with --movies=FOLDER, a Flash saver in "/s" for each movie of that folder (movies made by
+//    others), from its start to the first frame that is not all black, and its memory.
 // The saver is the built program copied beside its folder, as an installed saver lies.
 // Run: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_saver_start [--saver=PROGRAM]
+//        [--movies=FOLDER]
 // (--saver measures another build of the program, for a figure before and after a change)
 #include <benchmark/benchmark.h>
 
@@ -21,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -133,15 +137,15 @@ bool waitUntil(const std::function<bool()>& done)
     return false;
 }
 
-void flashSaver(benchmark::State& state, qint64 padding)
+// A Flash saver playing `movie`; its first frame is there when `firstFrameShown` says so.
+void flashSaver(benchmark::State& state, const QByteArray& movie, const std::function<bool(const X11Probe&)>& firstFrameShown)
 {
     X11Probe x11;
     Saver saver("3", [] {
         Project p;
         p.SwfPath = QStringLiteral("movie.swf");
         return p;
-    }(), [&](const QString& folder) { testswf::writeFile(folder + QStringLiteral("/movie.swf"), movieBytes(padding)); });
-    const QPoint middle(x11.screenSize().width() / 2, x11.screenSize().height() / 2);
+    }(), [&](const QString& folder) { testswf::writeFile(folder + QStringLiteral("/movie.swf"), movie); });
     double peakPss = 0, peakMain = 0;
     for (auto _ : state) {
         x11.movePointer(QPoint(1, 1));
@@ -149,10 +153,7 @@ void flashSaver(benchmark::State& state, qint64 padding)
         QElapsedTimer clock;
         clock.start();
         process.start(saver.program, {QStringLiteral("/s")});
-        const bool shown = waitUntil([&] {
-            const auto c = x11.colours(x11.root(), {middle});
-            return c && !c->isEmpty() && isRed(c->first());
-        });
+        const bool shown = waitUntil([&] { return firstFrameShown(x11); });
         state.SetIterationTime(clock.elapsed() / 1000.0);
         if (!shown)
             state.SkipWithError("the first frame never showed");
@@ -166,8 +167,42 @@ void flashSaver(benchmark::State& state, qint64 padding)
     state.counters["saver_peak_RSS_MB"] = peakMain;
 }
 
-void smallMovie(benchmark::State& state) { flashSaver(state, 0); }
-void fiveMegabyteMovie(benchmark::State& state) { flashSaver(state, 5 * 1024 * 1024); }
+bool redInTheMiddle(const X11Probe& x11)
+{
+    const QPoint middle(x11.screenSize().width() / 2, x11.screenSize().height() / 2);
+    const auto c = x11.colours(x11.root(), {middle});
+    return c && !c->isEmpty() && isRed(c->first());
+}
+
+// A movie made by others shows its first frame when some point of a grid over the screen
+// leaves the black of the saver's empty window.
+bool anythingButBlack(const X11Probe& x11)
+{
+    QList<QPoint> grid;
+    const QSize size = x11.screenSize();
+    for (int y = 1; y < 16; ++y)
+        for (int x = 1; x < 16; ++x)
+            grid << QPoint(size.width() * x / 16, size.height() * y / 16);
+    const auto c = x11.colours(x11.root(), grid);
+    return c && std::any_of(c->begin(), c->end(), [](QRgb p) { return (p & 0xffffff) != 0; });
+}
+
+void smallMovie(benchmark::State& state) { flashSaver(state, movieBytes(0), redInTheMiddle); }
+void fiveMegabyteMovie(benchmark::State& state) { flashSaver(state, movieBytes(5 * 1024 * 1024), redInTheMiddle); }
+
+void registerMoviesOf(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.swf")}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray movie = file.readAll();
+        benchmark::RegisterBenchmark(("movie/" + name).toStdString().c_str(), [movie](benchmark::State& state) {
+            flashSaver(state, movie, anythingButBlack);
+        })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    }
+}
 
 bool viewableWindowOf(const X11Probe& x11, qint64 pid)
 {
@@ -300,14 +335,19 @@ BENCHMARK(editorStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 int main(int argc, char** argv)
 {
     int kept = 1;
+    QString moviesFolder;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--saver=", 8) == 0)
             programUnderTest = QString::fromLocal8Bit(argv[i] + 8);
+        else if (std::strncmp(argv[i], "--movies=", 9) == 0)
+            moviesFolder = QString::fromLocal8Bit(argv[i] + 9);
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
     QGuiApplication app(argc, argv); // the X11 probe needs none, the pictures and movies need Gui
+    if (!moviesFolder.isEmpty())
+        registerMoviesOf(moviesFolder);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -466,6 +466,23 @@ TEST_F(FlashSaver, PlaysTheMovieOfTheSaverFolderAndWatchesTheMouse)
     EXPECT_FALSE(movie().control().playing());
 }
 
+// The web engine takes a while to bring a movie; until then the screen is the saver's black,
+// never a plain window's grey. A movie that cannot be found keeps the engine empty for good.
+TEST_F(FlashSaver, TheScreenStaysBlackUntilTheMovieShows)
+{
+    NEEDS_X11();
+    install("1", "1");
+    QFile::remove(saverFolder() + "/intro.swf");
+    start({"/s"});
+    ASSERT_TRUE(waitFor([&] { return saver().isVisible(); }, 3000));
+    const auto engineShown = [&] {
+        const QWidget* engine = movie().control().findChild<QWidget*>();
+        return engine && engine->isVisible();
+    };
+    ASSERT_TRUE(waitFor(engineShown, kFirstFrameMs));
+    EXPECT_TRUE(holds(saver(), Qt::black, 2000));
+}
+
 TEST_F(FlashSaver, ARefusedCloseKeepsTheMovieStoppedAndTheMovieNeverHasTheKeyboard)
 {
     install("1", "1");

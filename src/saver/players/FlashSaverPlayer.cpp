@@ -1,5 +1,6 @@
 #include "saver/players/FlashSaverPlayer.h"
 
+#include <QPalette>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -46,6 +47,11 @@ FlashSaverPlayer::FlashSaverPlayer(QWidget& window, const QString& moviePath, co
     flashpanel_->hide();
     sf_ = new platform::FlashPlayer(flashpanel_);
     sf_->setObjectName("sf");
+    // Black, as the window around it, until the movie's first frame: never the grey of a
+    // plain window for the seconds the movie takes to load.
+    QPalette black = sf_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    sf_->setPalette(black);
     auto* fill = new QVBoxLayout(flashpanel_);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(sf_);
