@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QSize>
 #include <QTimer>
-#include <QWindow>
+#include <qwindowdefs.h>
 
 #include <optional>
 
