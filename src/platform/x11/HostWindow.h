@@ -1,35 +1,29 @@
 #pragma once
 
-#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
-#include <QTimer>
 #include <QWidget>
 
-#include <optional>
+#include "platform/x11/HostWindowWatcher.h"
 
 class QWindow;
 
 namespace platform {
 
 // A window of another program that the saver preview draws into, named by its native
-// X11 id. The size always comes from the X server: Qt knows nothing about the layout of
-// a foreign window and reports it as 0x0.
-//
-// On X11 the host is polled: an embedded widget follows its size, and hostGone() is
-// emitted once when the host has disappeared (at the first poll if it never existed). The
-// X server also reports the host's destruction, which ends the wait for the next poll.
-// Away from X11 (the offscreen platform, for example) no host exists and nothing is polled.
-class HostWindow : public QObject, public QAbstractNativeEventFilter {
+// X11 id. Its size, resizing and end are watched by a HostWindowWatcher: an embedded widget
+// follows its size, and hostGone() is emitted once when the host has disappeared (at the first
+// poll if it never existed). Away from X11 no host exists and nothing is polled.
+class HostWindow : public QObject {
     Q_OBJECT
 public:
-    static constexpr int pollIntervalMs = 250;
+    static constexpr int pollIntervalMs = HostWindowWatcher::pollIntervalMs;
 
     explicit HostWindow(WId id, QObject* parent = nullptr);
     ~HostWindow() override;
 
-    WId id() const { return id_; }
+    WId id() const { return watcher_.id(); }
 
     // Asks the X server; false away from X11 and for ids that are no window.
     bool exists() const;
@@ -44,8 +38,6 @@ public:
     // one), the new window goes into the host too.
     bool embed(QWidget* widget);
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -54,17 +46,13 @@ signals:
     void hostGone();
 
 private:
-    std::optional<QSize> readSize() const;
-    void watchDestruction();
-    void poll();
+    void followSize(QSize size);
     void fitWidget(QSize size);
     void reembed();
 
-    WId id_;
+    HostWindowWatcher watcher_;
     QWindow* host_ = nullptr;
     QPointer<QWidget> widget_;
-    QSize lastSize_;
-    QTimer pollTimer_;
 };
 
 } // namespace platform
