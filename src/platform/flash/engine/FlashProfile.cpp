@@ -61,14 +61,15 @@ void allowRunningAsRoot()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
-// Ruffle is one large WebAssembly module; compiling each function on its first call,
-// instead of all before the first frame, brings the first frame about twice as early.
+// Ruffle is one large WebAssembly module; compiling and checking each function on its
+// first call, instead of all before the first frame, brings the first frame about twice
+// as early.
 void compileWebAssemblyLazily()
 {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (flags.contains("--js-flags"))
         return; // the user's own choice
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --js-flags=--wasm-lazy-compilation");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --js-flags=\"--wasm-lazy-compilation --wasm-lazy-validation\"");
 }
 
 // The web engine frees large blocks (Ruffle's module, the movie, frame buffers) that the C

@@ -7,10 +7,7 @@
 
   // Ruffle fetches its own files and the movie. The web engine's fetch does not serve the
   // program's URL scheme, so those requests go through XMLHttpRequest; any other is refused.
-  window.fetch = function (input) {
-    const url = input instanceof Request ? input.url : String(input);
-    if (!url.startsWith(scheme))
-      return Promise.reject(new TypeError("refused: " + url));
+  function fetchThroughRequest(url) {
     return new Promise(function (resolve, reject) {
       const request = new XMLHttpRequest();
       request.open("GET", url);
@@ -24,6 +21,19 @@
       request.onerror = function () { reject(new TypeError("Failed to fetch " + url)); };
       request.send();
     });
+  }
+
+  // A movie is fetched as soon as it is offered, while Ruffle still starts up; Ruffle's own
+  // request for it then takes what is already here.
+  const fetchedEarly = new Map();
+
+  window.fetch = function (input) {
+    const url = input instanceof Request ? input.url : String(input);
+    if (!url.startsWith(scheme))
+      return Promise.reject(new TypeError("refused: " + url));
+    const early = fetchedEarly.get(url);
+    fetchedEarly.delete(url);
+    return early || fetchThroughRequest(url);
   };
 
   // Settings that hold for every movie: no network, no links, no scripting of the page,
@@ -99,6 +109,8 @@
     // movie: { url, autoplay, menu, quality, backgroundColor ("#rrggbb" or null) }
     load: function (movie) {
       removePlayer();
+      fetchedEarly.clear();
+      fetchedEarly.set(movie.url, fetchThroughRequest(movie.url));
       wantPlaying = movie.autoplay;
       player = newPlayer();
       player.load(Object.assign({}, fixedOptions, {
@@ -111,7 +123,10 @@
         playerVersion: movie.playerVersion,
       })).then(applyPlaying, function (error) { console.error("The movie did not load: " + error); });
     },
-    unload: removePlayer,
+    unload: function () {
+      removePlayer();
+      fetchedEarly.clear();
+    },
     play: function () { wantPlaying = true; applyPlaying(); },
     pause: function () { wantPlaying = false; applyPlaying(); },
     setCursorHidden: function (hidden) {
