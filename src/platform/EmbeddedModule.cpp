@@ -46,7 +46,11 @@ void* loadEmbeddedModule(const QString& resource, const char* symbol, QString* p
     void* module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
     ::close(fd); // the loader keeps its own mapping
     if (!module) {
-        *problem = QString::fromLocal8Bit(dlerror());
+        // The loader names the module by its memory file; the rest names what failed.
+        QByteArray reason = dlerror();
+        if (reason.startsWith(path + ": "))
+            reason.remove(0, path.size() + 2);
+        *problem = QString::fromLocal8Bit(reason);
         return nullptr;
     }
     void* entry = dlsym(module, symbol);

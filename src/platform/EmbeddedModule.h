@@ -19,8 +19,8 @@ struct ModuleEntry {
     QString problem;
 
     ModuleEntry(const QString& resource, const char* symbol)
-        : entry(reinterpret_cast<Entry>(loadEmbeddedModule(resource, symbol, &problem)))
     {
+        entry = reinterpret_cast<Entry>(loadEmbeddedModule(resource, symbol, &problem));
     }
 };
 
