@@ -23,7 +23,10 @@ platform::ModuleEntry<ProbeVideoShape> loadProbe()
 VideoShape probeVideoShape(const QString& path)
 {
     static const platform::ModuleEntry<ProbeVideoShape> probe = loadProbe();
-    return probe.entry ? probe.entry(path) : VideoShape{};
+    VideoShape shape;
+    if (probe.entry)
+        probe.entry(path, &shape);
+    return shape;
 }
 
 } // namespace media

@@ -13,7 +13,9 @@ QImage decodeHeif(QByteArrayView bytes, QString* error)
         *error = QStringLiteral("the HEIF decoder cannot be loaded (%1)").arg(decoder.problem);
         return {};
     }
-    return decoder.entry(bytes, error);
+    QImage picture;
+    decoder.entry(bytes, &picture, error);
+    return picture;
 }
 
 } // namespace pictures

@@ -8,8 +8,8 @@
 // program loads it with the first HEIF or AVIF picture (see HeifDecoder).
 namespace pictures {
 
-// The module's one entry point, with the contract of decodeHeif.
-using DecodeHeif = QImage (*)(QByteArrayView bytes, QString* error);
+// The module's one entry point, with the contract of decodeHeif: the picture in `*picture`.
+using DecodeHeif = void (*)(QByteArrayView bytes, QImage* picture, QString* error);
 inline constexpr char kDecodeHeifSymbol[] = "lumarqDecodeHeif";
 
 } // namespace pictures

@@ -70,7 +70,7 @@ VideoShape discoveredShape(const QString& path)
 } // namespace media
 
 // The module's entry point, looked up by name when the module is loaded.
-extern "C" Q_DECL_EXPORT media::VideoShape lumarqProbeVideoShape(const QString& path)
+extern "C" Q_DECL_EXPORT void lumarqProbeVideoShape(const QString& path, media::VideoShape* shape)
 {
-    return media::discoveredShape(path);
+    *shape = media::discoveredShape(path);
 }

@@ -128,7 +128,7 @@ QImage decodeWithLibheif(QByteArrayView bytes, QString* error)
 } // namespace pictures
 
 // The module's entry point, looked up by name when the module is loaded.
-extern "C" Q_DECL_EXPORT QImage lumarqDecodeHeif(QByteArrayView bytes, QString* error)
+extern "C" Q_DECL_EXPORT void lumarqDecodeHeif(QByteArrayView bytes, QImage* picture, QString* error)
 {
-    return pictures::decodeWithLibheif(bytes, error);
+    *picture = pictures::decodeWithLibheif(bytes, error);
 }
