@@ -3,8 +3,9 @@
 //    movie and a 5 MB one, with the peak memory of the saver and its web engine processes;
 //  - a slide-show saver in "/s", from its start to its first slide on screen (warm: the program
 //    has run once before), with the time to its window and its memory once it shows;
-//  - a slide-show saver in "/s", its peak memory (it must not pay for the web engine);
-//  - the editor, from its start to its window on screen, and its peak memory.
+//  - a slide-show saver in "/s", its peak memory (it must not pay for the web engine, libheif or,
+//    without music, GStreamer);
+//  - the editor, from its start to its window on screen, its peak memory and the same libraries;
 //  - with --movies=FOLDER, a Flash saver in "/s" for each movie of that folder (movies made by
 //    others), from its start to the first frame that is not all black, and its memory.
 // The saver is the built program copied beside its folder, as an installed saver lies.
@@ -119,11 +120,32 @@ double treePss(qint64 root)
     return total;
 }
 
-bool mapsWebEngine(qint64 pid)
+// Whether the process has mapped a library whose file name holds `name`.
+bool mapsLibrary(qint64 pid, const char* name)
 {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("WebEngine");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
 }
+
+// The large libraries a run that shows no movie, photo of a phone or video should not load.
+struct LoadedLibraries {
+    bool webEngine = false;
+    bool libheif = false;
+    bool gstreamer = false;
+
+    void see(qint64 pid)
+    {
+        webEngine = webEngine || mapsLibrary(pid, "WebEngine");
+        libheif = libheif || mapsLibrary(pid, "libheif");
+        gstreamer = gstreamer || mapsLibrary(pid, "libgstreamer");
+    }
+    void count(benchmark::State& state) const
+    {
+        state.counters["web_engine_loaded"] = webEngine ? 1 : 0;
+        state.counters["libheif_loaded"] = libheif ? 1 : 0;
+        state.counters["gstreamer_loaded"] = gstreamer ? 1 : 0;
+    }
+};
 
 bool waitUntil(const std::function<bool()>& done)
 {
@@ -281,7 +303,7 @@ void slideShowSaver(benchmark::State& state)
         picture.save(folder + QStringLiteral("/b.png"));
     });
     double peak = 0, pss = 0;
-    bool webEngine = false;
+    LoadedLibraries loaded;
     for (auto _ : state) {
         QProcess process;
         process.start(saver.program, {QStringLiteral("/s")});
@@ -289,20 +311,20 @@ void slideShowSaver(benchmark::State& state)
         QThread::msleep(4000); // a few slide changes
         peak = std::max(peak, statusMegabytes(process.processId(), "VmHWM:"));
         pss = std::max(pss, treePss(process.processId()));
-        webEngine = webEngine || mapsWebEngine(process.processId());
+        loaded.see(process.processId());
         process.terminate();
         process.waitForFinished(10000);
     }
     state.counters["peak_RSS_MB"] = peak;
     state.counters["total_PSS_MB"] = pss;
-    state.counters["web_engine_loaded"] = webEngine ? 1 : 0;
+    loaded.count(state);
 }
 
 void editorStart(benchmark::State& state)
 {
     X11Probe x11;
     double peak = 0;
-    bool webEngine = false;
+    LoadedLibraries loaded;
     for (auto _ : state) {
         QProcess process;
         QElapsedTimer clock;
@@ -316,12 +338,12 @@ void editorStart(benchmark::State& state)
             state.SkipWithError("the editor never showed");
         QThread::msleep(1000);
         peak = std::max(peak, statusMegabytes(process.processId(), "VmHWM:"));
-        webEngine = webEngine || mapsWebEngine(process.processId());
+        loaded.see(process.processId());
         process.terminate();
         process.waitForFinished(10000);
     }
     state.counters["peak_RSS_MB"] = peak;
-    state.counters["web_engine_loaded"] = webEngine ? 1 : 0;
+    loaded.count(state);
 }
 
 BENCHMARK(smallMovie)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

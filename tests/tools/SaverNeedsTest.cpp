@@ -1,6 +1,6 @@
 // The saver's needs: what the table gives for each kind and media, and that its packages are
-// the ones that hold what the built program, its 3D engine, its Flash module, the installer and
-// the Qt plugins they load really link, as this machine's dpkg knows them.
+// the ones that hold what the built program, its 3D engine, its modules, the installer and the
+// Qt plugins they load really link, as this machine's dpkg knows them.
 
 #include "setupcommon/SaverNeeds.h"
 
@@ -214,6 +214,8 @@ TEST(SaverNeedsOnThisMachine, EverySaverPackagesHoldWhatTheProgramAndItsPluginsL
 {
     const QStringList binaries = {
         LUMARQ_EXE,
+        HEIF_DECODER_MODULE,
+        VIDEO_SHAPE_MODULE,
         pluginFile("platforms/libqxcb.so"),
         pluginFile("xcbglintegrations/libqxcb-glx-integration.so"),
         pluginFile("imageformats/libqjpeg.so"),

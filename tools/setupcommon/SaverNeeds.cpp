@@ -19,8 +19,9 @@ struct Need {
     const char* packages; // Debian 12 names, separated by spaces
 };
 
-// Checked against the libraries the built program, its engine, its Flash module and the Qt
-// plugins they load really link (tests/tools/SaverNeedsTest.cpp).
+// Checked against the libraries the built program, its engine, its modules (the Flash engine,
+// the HEIF decoder, the video-shape probe) and the Qt plugins they load really link
+// (tests/tools/SaverNeedsTest.cpp).
 constexpr Need Needs[] = {
     // Qt Core, Gui (with the xcb platform plugin and the JPEG, PNG, BMP and ICO readers), Widgets
     // and Multimedia (with its GStreamer backend); PAM for the password; zlib and xz for Flash movies;

@@ -27,7 +27,7 @@ QString cannotOpen(const QString& path, const QString& reason)
 
 } // namespace
 
-MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent), audio_(new QAudioOutput(this)) {}
+MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent) {}
 
 MediaPlayer::~MediaPlayer() { release(); }
 
@@ -40,6 +40,10 @@ void MediaPlayer::open(const QString& path)
     if (!file.isFile())
         platform::fail(cannotOpen(path, QStringLiteral("the file does not exist.")));
 
+    // The audio output starts the media backend (GStreamer and its plugins): made with the
+    // first file, so that a program that plays nothing never loads them.
+    if (!audio_)
+        audio_ = new QAudioOutput(this);
     player_ = new QMediaPlayer(this);
     player_->setAudioOutput(audio_);
     attachVideoOutput();

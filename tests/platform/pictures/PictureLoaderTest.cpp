@@ -6,6 +6,10 @@
 #include "support/ToolMedia.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -262,6 +266,50 @@ TEST(PictureLoader, AppliesTheOrientationOfAHeifPicture)
         EXPECT_TRUE(fixtures::colourNear(loaded.image.pixel(16, 16), kRed, 64)) << name;
         EXPECT_TRUE(fixtures::colourNear(loaded.image.pixel(16, 48), kBlue, 64)) << name;
     }
+}
+
+// Where libheif cannot be loaded (missing or broken), a HEIF picture is refused with the reason,
+// again on a second try, and the process goes on loading other pictures. The dynamic loader reads
+// its library path when a process starts, so the loading runs in a death test's fresh run of this
+// program. That run goes through this body again under the broken path, where heif-enc cannot
+// run: it takes the pictures the first run made, from the folder named in the environment.
+TEST(PictureLoader, RefusesAHeifPictureWithTheReasonWhereLibheifCannotBeLoaded)
+{
+    const char* const folderVariable = "LUMARQ_TEST_NO_LIBHEIF_FOLDER";
+    TempDir dir;
+    const bool firstRun = !qEnvironmentVariableIsSet(folderVariable);
+    const QString folder = firstRun ? dir.path() : qEnvironmentVariable(folderVariable);
+    const QString heic = folder + QStringLiteral("/photo.heic");
+    const QString png = folder + QStringLiteral("/photo.png");
+    const QByteArray libraryPath = qgetenv("LD_LIBRARY_PATH");
+    if (firstRun) {
+        const QImage stored = fixtures::quadrants(64, 48, kQuadrantColours);
+        ASSERT_EQ(toolmedia::pictureFile(folder, QStringLiteral("photo.heic"), stored), heic);
+        ASSERT_TRUE(stored.save(png));
+        QDir().mkpath(folder + QStringLiteral("/lib"));
+        QFile broken(folder + QStringLiteral("/lib/libheif.so.1"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly) && broken.write("not a library") > 0);
+        broken.close();
+        qputenv(folderVariable, folder.toLocal8Bit());
+        qputenv("LD_LIBRARY_PATH", QFile::encodeName(folder + QStringLiteral("/lib")));
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                const auto refused = loadPicture(heic);
+                if (refused.ok())
+                    std::exit(1);
+                std::fprintf(stderr, "%s\n", qPrintable(refused.error));
+            }
+            std::exit(loadPicture(png).ok() ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "the HEIF decoder cannot be loaded \\(.*libheif\\.so\\.1");
+    qunsetenv(folderVariable);
+    if (libraryPath.isNull())
+        qunsetenv("LD_LIBRARY_PATH");
+    else
+        qputenv("LD_LIBRARY_PATH", libraryPath);
 }
 
 TEST(PictureLoader, TakesTheLargestPictureOfAnIcon)
