@@ -3,6 +3,7 @@
 #include "platform/flash/FlashPlayer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTcpServer>
@@ -139,6 +140,20 @@ TEST_F(FlashPlayerOnX11, PlaysEachCompressionFrameByFrameAndLoops)
         EXPECT_TRUE(waitForColour(kBlue, kChangeMs));
         EXPECT_TRUE(waitForColour(kRed, kChangeMs)) << "after the last frame comes the first again";
     }
+}
+
+// The engine composes in software: a movie plays without the OpenGL driver ever loaded,
+// and the programs started afterwards (the 3D engine) still find OpenGL as they would.
+TEST_F(FlashPlayerOnX11, PlaysWithoutTheOpenGLDriverAndLeavesOpenGLToLaterPrograms)
+{
+    player_->setMovie(movieFile(testswf::plain(redGreenBlue())));
+    ASSERT_TRUE(waitFor([&] { return showsRedGreenBlue(); }, kFirstFrameMs));
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("_dri.so")) << "an OpenGL driver is loaded";
+    EXPECT_FALSE(mapped.contains("libLLVM")) << "the OpenGL driver's compiler is loaded";
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) << "a later program would get no OpenGL";
 }
 
 TEST_F(FlashPlayerOnX11, TheSaversSetUpWithoutLoopStopsOnTheLastFrame)

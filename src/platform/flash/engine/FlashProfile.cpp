@@ -30,15 +30,27 @@ void registerFlashScheme()
 }
 
 // The web engine wants an OpenGL context shared with the application's, even when it
-// composes in software. A program that links the web engine gets it made at start; this
-// one loads the engine late, so it makes it here, before the engine's first use.
+// composes in software, but then only reads the context's format: the context is never
+// made. Where the program has not used OpenGL yet, it also settles here without OpenGL, so
+// that the engine's checks never load the OpenGL driver (with its compiler, about 24 MB).
+// That choice is read once; it is taken back at once, so that the programs started later
+// (the 3D engine among them) still get OpenGL.
+void leaveOutOpenGL()
+{
+    const char* integration = "QT_XCB_GL_INTEGRATION";
+    if (qEnvironmentVariableIsSet(integration))
+        return; // the user's own choice
+    qputenv(integration, "none");
+    QOpenGLContext::supportsThreadedOpenGL(); // settles the windowing system's OpenGL
+    qunsetenv(integration);
+}
+
 void ensureSharedOpenGLContext()
 {
     if (QOpenGLContext::globalShareContext())
         return;
-    auto* context = new QOpenGLContext(QCoreApplication::instance());
-    context->create();
-    qt_gl_set_global_share_context(context);
+    leaveOutOpenGL();
+    qt_gl_set_global_share_context(new QOpenGLContext(QCoreApplication::instance()));
 }
 
 // Ruffle draws each frame on the page's 2D canvas; the engine then only composes finished
