@@ -32,7 +32,7 @@ void registerFlashScheme()
 // The web engine wants an OpenGL context shared with the application's, even when it
 // composes in software, but then only reads the context's format: the context is never
 // made. Where the program has not used OpenGL yet, it also settles here without OpenGL, so
-// that the engine's checks never load the OpenGL driver (with its compiler, about 24 MB).
+// that the engine's checks never load the OpenGL driver (with its compiler, about 35 MB).
 // That choice is read once; it is taken back at once, so that the programs started later
 // (the 3D engine among them) still get OpenGL.
 void leaveOutOpenGL()
