@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -31,6 +32,12 @@ QStringList fixtureSceneList()
     QStringList lines = QString::fromLatin1(TempDir::read(fixture("scene-list.txt"))).split(u'\n');
     lines.removeAll(QString());
     return lines;
+}
+
+// The profile the build wrote for the scene of `index`, kept under the scene's index.
+QString profileFixture(int index)
+{
+    return fixture(QStringLiteral("profiles/scene-%1.pro").arg(index, 2, 10, QLatin1Char('0')));
 }
 
 QStringList fileNames(const QString& folder)
@@ -105,10 +112,16 @@ TEST(SceneCatalogueTest, TheBuildWritesTheSameProfilesByteForByte)
             profiles << QString::fromUtf8(row.profileFile);
     profiles.sort();
     EXPECT_EQ(fileNames(program + "/profiles"), profiles);
-    const QString expected = fixture("profiles");
-    for (const QString& name : fileNames(expected))
-        EXPECT_EQ(TempDir::read(program + "/profiles/" + name).toStdString(), TempDir::read(expected + '/' + name).toStdString())
-            << name.toStdString();
+    int compared = 0;
+    for (const SceneRow& row : kSceneCatalogue) {
+        if (row.index == kRandomSceneIndex || !QFileInfo::exists(profileFixture(row.index)))
+            continue;
+        EXPECT_EQ(TempDir::read(program + "/profiles/" + row.profileFile).toStdString(),
+                  TempDir::read(profileFixture(row.index)).toStdString())
+            << row.profileFile;
+        ++compared;
+    }
+    EXPECT_EQ(compared, fileNames(fixture("profiles")).size()) << "every fixture names a scene of the catalogue";
 }
 
 TEST(SceneCatalogueTest, EachSceneFallsBackOnTheProfileItShips)
@@ -120,7 +133,7 @@ TEST(SceneCatalogueTest, EachSceneFallsBackOnTheProfileItShips)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(profileFileName(row.index), QLatin1String(row.profileFile));
         EXPECT_EQ(sceneProfileBytes(builtinProfile(row.index)).toStdString(),
-                  TempDir::read(fixture("profiles/") + row.profileFile).toStdString());
+                  TempDir::read(profileFixture(row.index)).toStdString());
     }
     EXPECT_EQ(profileFileName(kRandomSceneIndex), QString());
 }
