@@ -29,6 +29,14 @@ void registerFlashScheme()
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
+// Adds `value` to the web engine's command line, unless the user's own already holds `name`.
+void addEngineSwitch(const QByteArray& name, const QByteArray& value)
+{
+    const QByteArray switches = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!switches.contains(name))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", switches + ' ' + value);
+}
+
 // The web engine wants an OpenGL context shared with the application's, even when it
 // composes in software, but then only reads the context's format: the context is never
 // made. Where the program has not used OpenGL yet, it also settles here without OpenGL, so
@@ -60,9 +68,7 @@ void ensureSharedOpenGLContext()
 void composeInSoftware()
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--disable-gpu"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --disable-gpu");
+    addEngineSwitch("--disable-gpu", "--disable-gpu");
 }
 
 // The web engine's sandbox cannot start for the root user; its pages then run
@@ -78,10 +84,7 @@ void allowRunningAsRoot()
 // as early.
 void compileWebAssemblyLazily()
 {
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (flags.contains("--js-flags"))
-        return; // the user's own choice
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --js-flags=\"--wasm-lazy-compilation --wasm-lazy-validation\"");
+    addEngineSwitch("--js-flags", "--js-flags=\"--wasm-lazy-compilation --wasm-lazy-validation\"");
 }
 
 // The web engine frees large blocks (Ruffle's module, the movie, frame buffers) that the C
