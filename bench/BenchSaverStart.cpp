@@ -249,11 +249,6 @@ void slideShowFirstFrame(benchmark::State& state)
         picture.save(folder + QStringLiteral("/a.png"));
         picture.save(folder + QStringLiteral("/b.png"));
     });
-    const QPoint middle(x11.screenSize().width() / 2, x11.screenSize().height() / 2);
-    const auto redInTheMiddle = [&] {
-        const auto c = x11.colours(x11.root(), {middle});
-        return c && !c->isEmpty() && isRed(c->first());
-    };
     const auto run = [&](double* windowMs, double* rss, double* pss) {
         QProcess process;
         QElapsedTimer clock;
@@ -261,14 +256,14 @@ void slideShowFirstFrame(benchmark::State& state)
         process.start(saver.program, {QStringLiteral("/s")});
         const bool windowShown = waitUntil([&] { return viewableWindowOf(x11, process.processId()); });
         *windowMs = clock.elapsed();
-        const bool slideShown = windowShown && waitUntil(redInTheMiddle);
+        const bool slideShown = windowShown && waitUntil([&] { return redInTheMiddle(x11); });
         const double frameMs = clock.elapsed();
         QThread::msleep(300);
         *rss = statusMegabytes(process.processId(), "VmRSS:");
         *pss = treePss(process.processId());
         process.terminate();
         process.waitForFinished(10000);
-        waitUntil([&] { return !redInTheMiddle(); });
+        waitUntil([&] { return !redInTheMiddle(x11); });
         return slideShown ? frameMs : -1.0;
     };
     double windowMs = 0, rss = 0, pss = 0, windowTotal = 0, rssMax = 0, pssMax = 0;
