@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "project/SceneCatalogue.h"
+#include "project/ShowOptions.h"
 #include "transitions/EffectTable.h"
 
 // Every value of a screensaver project. Number fields are kept as the text
@@ -19,6 +20,7 @@ struct Project {
     QString SpareEffectSpeed = QStringLiteral("800");
     QString SlideEffectSize = QStringLiteral("8");
     effects::Selection EffectSelection = effects::defaultSelection();
+    ShowOptions Show; // kept in the file's own section, after the classic lines
 
     // Music, shared by every kind of saver
     QStringList Music;
