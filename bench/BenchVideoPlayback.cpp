@@ -3,7 +3,8 @@
 // it did not draw. bench/bench_video.sh makes the video, starts an X server
 // and runs GStreamer's own player on the same file for comparison.
 //   LUMARQ_BENCH_VIDEO=file.mp4 LUMARQ_BENCH_FPS=30 build/bench/bench_video_playback
-// Also the colour conversion of one 1920 x 1080 frame on its own.
+// Also the colour conversion of one 1920 x 1080 frame on its own, 8-bit and
+// 10-bit (as HEVC Main 10, VP9 profile 2 and AV1 10-bit decoders give it).
 #include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
@@ -18,8 +19,8 @@
 
 #include <vector>
 
-#include "platform/media/MediaBackend.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/media/VideoFrameImage.h"
 #include "platform/media/YuvToRgb.h"
 
 namespace {
@@ -97,11 +98,35 @@ void convertFullHdFrame(benchmark::State& state)
 }
 BENCHMARK(convertFullHdFrame)->Unit(benchmark::kMillisecond);
 
+void convertFullHdTenBitFrame(benchmark::State& state)
+{
+    const QSize size(1920, 1080);
+    std::vector<quint16> y(size_t(size.width() * size.height())), u(y.size() / 4, 400), v(y.size() / 4, 640);
+    for (size_t i = 0; i < y.size(); ++i)
+        y[i] = quint16((i * 7) % 1024);
+    const auto plane = [](const std::vector<quint16>& samples, int width) {
+        return media::VideoFrame::Component{reinterpret_cast<const uchar*>(samples.data()), 2 * width, 2};
+    };
+    media::VideoFrame frame;
+    frame.size = size;
+    frame.y = plane(y, size.width());
+    frame.cb = plane(u, size.width() / 2);
+    frame.cr = plane(v, size.width() / 2);
+    frame.bytesPerSample = 2;
+    frame.depth = 10;
+    frame.matrix = media::YuvMatrix::Bt709;
+    QImage out;
+    for (auto _ : state) {
+        media::videoFrameToImage(frame, out);
+        benchmark::DoNotOptimize(out.constBits());
+    }
+}
+BENCHMARK(convertFullHdTenBitFrame)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    platform::selectMediaBackend();
     // The conversion alone needs no screen.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -96,4 +96,4 @@ median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }
 gst=$(median "$work/gst.cpu")
 ours=$(median "$work/lumarq.cpu")
 echo "median CPU: gst-launch $gst s, lumarq $ours s, ratio $(echo "scale=2; $ours / $gst" | bc) (goal <= 1.20)"
-"$build/bench/bench_video_playback" --benchmark_filter=convertFullHdFrame 2>/dev/null | grep convertFullHdFrame || true
+"$build/bench/bench_video_playback" --benchmark_filter=convertFullHd 2>/dev/null | grep convertFullHd || true

@@ -11,16 +11,17 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   # toolkit
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6openglwidgets6
-  qt6-image-formats-plugins qt6-multimedia-dev libqt6multimedia6
+  qt6-image-formats-plugins
   libgl-dev fonts-dejavu-core fonts-dejavu-extra
   # the 3D engine's OpenGL: Mesa, with its software renderer where there is no GPU
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
-  # media backend: GStreamer, MIDI through FluidSynth and a General MIDI sound font;
-  # the video decoders (libav: H.264, MPEG-4, WMV...; ugly: x264 for the benchmark's video)
+  # music and video: GStreamer (playbin, its app sink and sound output in base and good), MIDI
+  # through FluidSynth (bad) and a General MIDI sound font; the video decoders (libav: H.264,
+  # MPEG-4, WMV...; ugly: x264 for the benchmark's video)
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-tools timgm6mb-soundfont gstreamer1.0-libav gstreamer1.0-plugins-ugly
-  # the video's display shape and rotation, read with GStreamer's discoverer
-  libgstreamer-plugins-base1.0-dev
+  # building the player (app sink, video frames) and the video's shape probe (discoverer)
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   # GStreamer's X11 video sink, for the playback benchmark's reference player
   gstreamer1.0-x
   # system services: X11 windows, user password check, installer compression and checksum

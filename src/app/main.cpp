@@ -7,7 +7,6 @@
 #include "app/Program.h"
 #include "platform/Skin.h"
 #include "platform/TerminationSignals.h"
-#include "platform/media/MediaBackend.h"
 
 namespace {
 
@@ -30,7 +29,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lumarq: %s\n", qPrintable(error));
         return 2;
     }
-    platform::selectMediaBackend();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumarq"));
     platform::applySkin(application);

@@ -9,7 +9,6 @@
 
 #include "platform/HandlerGuard.h"
 #include "support/EventWait.h"
-#include "platform/media/MediaBackend.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/MusicPlayerPort.h"
 #include "platform/media/TestMedia.h"
@@ -253,7 +252,6 @@ TEST(MusicPlaylist, TicksDuringATrackChangeAreIgnored)
 
 TEST(MusicPlaylist, PlaysRealFilesInOrder)
 {
-    platform::selectMediaBackend();
     TempDir dir;
     const QString first = dir.write("first.wav", testmedia::pcmWav(300));
     const QString second = dir.write("second.wav", testmedia::pcmWav(400));

@@ -1,20 +1,17 @@
 #include "platform/media/MediaPlayer.h"
 
 #include <algorithm>
-#include <utility>
 
-#include <QAudioOutput>
+#include <QDebug>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QMediaPlayer>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
 
+#include "platform/EmbeddedModule.h"
 #include "platform/HandlerGuard.h"
 #include "platform/media/MpegAudioDuration.h"
+#include "platform/media/PipelineRelay.h"
 #include "platform/media/VideoShapeProbe.h"
 #include "platform/media/VideoSurface.h"
 
@@ -23,6 +20,14 @@ namespace {
 QString cannotOpen(const QString& path, const QString& reason)
 {
     return QStringLiteral("Cannot open the media file \"%1\": %2").arg(path, reason);
+}
+
+// GStreamer and its plugins load with the module, when the first file is opened.
+const platform::ModuleEntry<media::OpenMediaPipeline>& pipelineModule()
+{
+    static const platform::ModuleEntry<media::OpenMediaPipeline> module(
+        QStringLiteral(":/media/pipeline/liblumarq_media_pipeline.so"), media::kOpenMediaPipelineSymbol);
+    return module;
 }
 
 } // namespace
@@ -36,36 +41,18 @@ void MediaPlayer::open(const QString& path)
     if (loading_)
         platform::fail(cannotOpen(path, QStringLiteral("the player is still opening another file.")));
     close();
-    const QFileInfo file(path);
-    if (!file.isFile())
+    if (!QFileInfo(path).isFile())
         platform::fail(cannotOpen(path, QStringLiteral("the file does not exist.")));
-
-    // The audio output starts the media backend (GStreamer and its plugins): made with the
-    // first file, so that a program that plays nothing never loads them.
-    if (!audio_)
-        audio_ = new QAudioOutput(this);
-    player_ = new QMediaPlayer(this);
-    player_->setAudioOutput(audio_);
-    attachVideoOutput();
-    player_->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+    startPipeline(path);
     const QString refusal = waitUntilLoaded(path);
     if (!refusal.isEmpty()) {
         release();
         platform::fail(cannotOpen(path, refusal));
     }
     fileName_ = path;
-    // Stopping at the end leaves the backend short of the end by a frame or
-    // so, and no longer at EndOfMedia; the player remembers it was there.
-    // Some containers (MPEG program streams) give only an estimate of their
-    // length; the end shows the true one.
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status != QMediaPlayer::EndOfMedia)
-            return;
-        ended_ = true;
-        lengthSeenAtEnd_ = std::max(lengthSeenAtEnd_, player_->position());
-    });
-    shape_ = player_->hasVideo() ? media::probeVideoShape(path) : media::VideoShape{};
-    showSurface(player_->hasVideo());
+    hasVideo_ = pipeline_->hasVideo();
+    shape_ = hasVideo_ ? media::probeVideoShape(path) : media::VideoShape{};
+    showSurface(hasVideo_);
 }
 
 void MediaPlayer::openVideo(const QString& path)
@@ -77,19 +64,59 @@ void MediaPlayer::openVideo(const QString& path)
     }
 }
 
-// Frames reach the surface on the user-interface thread. The connection's
-// context is the sink, which goes with its player: frames still under way
-// from a closed file are dropped with it.
-void MediaPlayer::attachVideoOutput()
+void MediaPlayer::startPipeline(const QString& path)
 {
-    if (!player_ || !surface_ || player_->videoSink())
-        return;
-    auto* sink = new QVideoSink(player_);
-    connect(sink, &QVideoSink::videoFrameChanged, sink, [this](const QVideoFrame& frame) {
-        if (surface_)
-            surface_->present(frame);
-    });
-    player_->setVideoSink(sink);
+    const auto& module = pipelineModule();
+    if (!module.entry) {
+        if (qEnvironmentVariableIntValue("LUMARQ_DEBUG") == 1)
+            qWarning().noquote() << "Media pipeline:" << module.problem;
+        platform::fail(cannotOpen(path, QStringLiteral("GStreamer cannot be loaded (%1).").arg(module.problem)));
+    }
+    const auto progress = [this] {
+        if (loadingProgress_)
+            loadingProgress_();
+    };
+    relay_ = new PipelineRelay({[this, progress] {
+                                    loaded_ = true;
+                                    progress();
+                                },
+                                [this, progress](const QString& reason) {
+                                    pipelineFailed(reason);
+                                    progress();
+                                },
+                                [this] { pipelineEnded(); }, progress,
+                                [this](const media::VideoFrame& frame) { showFrame(frame); }},
+                               this);
+    QString problem;
+    pipeline_.reset(module.entry(path, relay_, &problem));
+    if (!pipeline_) {
+        release();
+        platform::fail(cannotOpen(path, problem));
+    }
+}
+
+// An error after loading ends the medium where it stands, so that what plays it goes on.
+void MediaPlayer::pipelineFailed(const QString& reason)
+{
+    if (firstError_.isEmpty())
+        firstError_ = reason.isEmpty() ? QStringLiteral("GStreamer refused it.") : reason;
+    if (loaded_ && !fileName_.isEmpty())
+        pipelineEnded();
+}
+
+// Stopping at the end leaves the pipeline where it ended; the player
+// remembers it was there. Some containers (MPEG program streams) give only an
+// estimate of their length; the end shows the true one.
+void MediaPlayer::pipelineEnded()
+{
+    ended_ = true;
+    lengthSeenAtEnd_ = std::max(lengthSeenAtEnd_, pipeline_->position());
+}
+
+void MediaPlayer::showFrame(const media::VideoFrame& frame)
+{
+    if (surface_)
+        surface_->present(frame);
 }
 
 void MediaPlayer::showSurface(bool shown)
@@ -114,11 +141,8 @@ void MediaPlayer::setDisplay(QWidget* panel)
     surface_ = new VideoSurface(panel);
     surface_->setDisplayRect(displayRect_);
     surface_->hide();
-    if (isOpen()) {
-        // The picture of a file already open moves to the new panel.
-        attachVideoOutput();
-        showSurface(player_->hasVideo());
-    }
+    if (isOpen())
+        showSurface(hasVideo_); // the picture of a file already open moves to the new panel
 }
 
 void MediaPlayer::setDisplayRect(const QRect& rect)
@@ -128,7 +152,7 @@ void MediaPlayer::setDisplayRect(const QRect& rect)
         surface_->setDisplayRect(rect);
 }
 
-bool MediaPlayer::hasVideo() const { return isOpen() && player_->hasVideo(); }
+bool MediaPlayer::hasVideo() const { return isOpen() && hasVideo_; }
 
 qint64 MediaPlayer::framesShown() const { return surface_ && isOpen() ? surface_->framesShown() : 0; }
 
@@ -137,47 +161,38 @@ qint64 MediaPlayer::framesShown() const { return surface_ && isOpen() ? surface_
 // text once it has.
 QString MediaPlayer::waitUntilLoaded(const QString& path)
 {
-    QString firstError;
-    bool lengthKnown = false;
     bool scanned = false;
     closedWhileLoading_ = false;
     scannedLength_ = 0;
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
-
-    const auto check = [&] {
-        const QMediaPlayer::MediaStatus status = player_->mediaStatus();
-        if (status == QMediaPlayer::LoadedMedia && !scanned) {
-            scanned = true;
-            scanLength(path);
-            if (scannedLength_ == 0 && player_->duration() <= 0)
-                deadline.start(std::min(deadline.remainingTime(), kLengthGraceMs));
-        }
-        lengthKnown = status == QMediaPlayer::LoadedMedia && (scannedLength_ > 0 || player_->duration() > 0);
-        if (lengthKnown || status == QMediaPlayer::InvalidMedia)
-            loop.quit();
-    };
-    // The backend reports a refusal by several errors in a row; the first
-    // one says the most.
-    connect(player_, &QMediaPlayer::errorOccurred, &loop, [&](QMediaPlayer::Error, const QString& text) {
-        if (firstError.isEmpty())
-            firstError = text.isEmpty() ? QStringLiteral("the media backend refused it.") : text;
-        loop.quit();
-    });
-    connect(player_, &QMediaPlayer::mediaStatusChanged, &loop, check);
-    connect(player_, &QMediaPlayer::durationChanged, &loop, check);
     connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
 
+    loadingProgress_ = [&] {
+        if (!firstError_.isEmpty()) {
+            loop.quit();
+            return;
+        }
+        if (!loaded_)
+            return;
+        if (!scanned) {
+            scanned = true;
+            scanLength(path);
+            if (scannedLength_ == 0 && pipeline_->length() <= 0)
+                deadline.start(std::min(deadline.remainingTime(), kLengthGraceMs));
+        }
+        if (scannedLength_ > 0 || pipeline_->length() > 0)
+            loop.quit();
+    };
+    loading_ = &loop;
+    const auto done = qScopeGuard([this] {
+        loading_ = nullptr;
+        loadingProgress_ = nullptr;
+    });
     deadline.start(kOpenTimeoutMs);
-    check();
-    if (!lengthKnown && player_->mediaStatus() != QMediaPlayer::InvalidMedia
-        && player_->error() == QMediaPlayer::NoError) {
-        loading_ = &loop;
-        const auto done = qScopeGuard([this] { loading_ = nullptr; });
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    return firstError.isEmpty() ? refusal() : firstError;
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return refusal();
 }
 
 // GStreamer learns the length of MPEG audio without a Xing/Info header only
@@ -188,15 +203,15 @@ void MediaPlayer::scanLength(const QString& path)
     scannedLength_ = media::mpegAudioFileDurationMs(path).value_or(0);
 }
 
-// Why the medium is not loaded, when the wait is over without an error.
+// Why the medium is not loaded, when the wait is over.
 QString MediaPlayer::refusal() const
 {
     if (closedWhileLoading_)
         return QStringLiteral("the player was closed while opening it.");
-    if (player_->error() != QMediaPlayer::NoError || player_->mediaStatus() == QMediaPlayer::InvalidMedia)
-        return player_->errorString().isEmpty() ? QStringLiteral("no decoder accepts it.") : player_->errorString();
-    if (player_->mediaStatus() == QMediaPlayer::LoadedMedia)
-        return {}; // loaded; a length the backend does not know yet follows while playing
+    if (!firstError_.isEmpty())
+        return firstError_;
+    if (loaded_)
+        return {}; // a length GStreamer does not know yet follows while playing
     return QStringLiteral("it did not load within %1 seconds.").arg(kOpenTimeoutMs / 1000);
 }
 
@@ -205,23 +220,22 @@ void MediaPlayer::play()
     if (!isOpen())
         platform::fail(QStringLiteral("Cannot play: no media file is open."));
     if (length() > 0 && position() >= length()) {
-        // The backend's stop goes back to the start and waits there.
         ended_ = false;
-        player_->stop();
+        pipeline_->rewind();
     }
-    player_->play();
+    pipeline_->play();
 }
 
 void MediaPlayer::stop()
 {
-    if (isOpen() && player_->playbackState() == QMediaPlayer::PlayingState)
-        player_->pause();
+    if (isOpen())
+        pipeline_->pause();
 }
 
 void MediaPlayer::close()
 {
     if (loading_) {
-        // The open in progress owns the player; it fails and releases it.
+        // The open in progress owns the pipeline; it fails and releases it.
         closedWhileLoading_ = true;
         loading_->quit();
         return;
@@ -235,34 +249,34 @@ void MediaPlayer::release()
     scannedLength_ = 0;
     lengthSeenAtEnd_ = 0;
     ended_ = false;
+    loaded_ = false;
+    hasVideo_ = false;
+    firstError_.clear();
     showSurface(false);
-    if (!player_)
-        return;
-    QMediaPlayer* const player = std::exchange(player_, nullptr);
-    player->disconnect();
-    player->stop();
-    player->setAudioOutput(nullptr);
-    delete player;
+    pipeline_.reset();
+    // Deleted at once, not later: what the pipeline told and is still under way goes with it.
+    delete relay_;
+    relay_ = nullptr;
 }
 
 qint64 MediaPlayer::length() const
 {
     if (!isOpen())
         return 0;
-    const qint64 told = scannedLength_ > 0 ? scannedLength_ : std::max<qint64>(player_->duration(), 0);
+    const qint64 told = scannedLength_ > 0 ? scannedLength_ : std::max<qint64>(pipeline_->length(), 0);
     return std::max(told, lengthSeenAtEnd_);
 }
 
 // The program takes position >= length as the end of a medium, so the
-// position reaches the length at the end and only there: the backend leaves
+// position reaches the length at the end and only there: GStreamer leaves
 // it short of the length at the end of some media (an mp3 whose header
 // promises more than it holds) and passes a length that was only estimated.
 qint64 MediaPlayer::position() const
 {
     if (!isOpen())
         return 0;
-    if (ended_ || player_->mediaStatus() == QMediaPlayer::EndOfMedia)
+    if (ended_)
         return length();
-    const qint64 at = std::max<qint64>(player_->position(), 0);
+    const qint64 at = std::max<qint64>(pipeline_->position(), 0);
     return length() > 0 ? std::min(at, length() - 1) : at;
 }

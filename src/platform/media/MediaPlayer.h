@@ -5,20 +5,25 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+#include "platform/media/MediaPipeline.h"
 #include "platform/media/MusicPlayerPort.h"
 #include "platform/media/VideoShape.h"
 #include "platform/media/VideoSurface.h"
 
-class QAudioOutput;
 class QEventLoop;
-class QMediaPlayer;
+class PipelineRelay;
 
 // The program's media player: one file at a time, opened by name, played,
 // stopped and closed, polled for position and length in milliseconds.
 // Plays music (.wav, .mp3, and .mid through GStreamer's FluidSynth element
-// with the system's General MIDI sound font) and video (.avi, .mp4, .mkv,
+// with Debian's General MIDI sound font) and video (.avi, .mp4, .mkv,
 // .webm, .mov, .mpg, .mpeg, .wmv: whatever the installed GStreamer decoders
-// take). A video is drawn into the display panel, when one is set, at the
+// take) through GStreamer's playbin, in a module loaded with the first file.
+// Without a sound device the sound goes to a sink that keeps real time.
+// A video is drawn into the display panel, when one is set, at the
 // display rectangle; music plays the same with or without a panel.
 //
 // Errors are raised as platform::Failure, like the rest of the platform
@@ -30,7 +35,7 @@ class MediaPlayer : public QObject, public MusicPlayerPort {
 public:
     // How long open() waits for the medium to load before giving up.
     static constexpr int kOpenTimeoutMs = 5000;
-    // How long it waits for a length that the backend did not know at load.
+    // How long it waits for a length that GStreamer did not know at load.
     static constexpr int kLengthGraceMs = 1000;
 
     explicit MediaPlayer(QObject* parent = nullptr);
@@ -52,7 +57,7 @@ public:
 
     bool isOpen() const { return !fileName_.isEmpty(); }
     QString fileName() const { return fileName_; }
-    // What the backend tells; once the medium has played to its end, at
+    // What GStreamer tells; once the medium has played to its end, at
     // least where that end was.
     qint64 length() const override;
     // Reaches length() exactly once the medium has played to its end, and
@@ -77,24 +82,31 @@ public:
     qint64 framesShown() const;
 
 private:
+    void startPipeline(const QString& path);
     QString waitUntilLoaded(const QString& path);
     void scanLength(const QString& path);
     QString refusal() const;
     void release();
-    void attachVideoOutput();
     void showSurface(bool shown);
+    void pipelineFailed(const QString& reason);
+    void pipelineEnded();
+    void showFrame(const media::VideoFrame& frame);
 
-    // A fresh QMediaPlayer for every file: a refused file keeps reporting
-    // errors for a while, and they must not land on the next one.
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* audio_ = nullptr;
+    // A fresh pipeline and relay for every file: a refused file keeps
+    // reporting errors for a while, and they must not land on the next one.
+    std::unique_ptr<media::MediaPipeline> pipeline_;
+    PipelineRelay* relay_ = nullptr; // destroyed after its pipeline
     QString fileName_;
+    bool loaded_ = false;
+    QString firstError_;
+    bool hasVideo_ = false;
     // The length found by walking the frames of MPEG audio; 0 for other media,
-    // whose length the backend tells.
+    // whose length GStreamer tells.
     qint64 scannedLength_ = 0;
     bool ended_ = false; // played to the end, not started again since
     qint64 lengthSeenAtEnd_ = 0;
     QEventLoop* loading_ = nullptr;
+    std::function<void()> loadingProgress_; // while open() waits: looks whether it may stop
     bool closedWhileLoading_ = false;
     QPointer<QWidget> display_;
     QPointer<VideoSurface> surface_;

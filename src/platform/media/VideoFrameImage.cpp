@@ -1,127 +1,59 @@
 #include "platform/media/VideoFrameImage.h"
 
-#include <QVideoFrame>
-#include <QVideoFrameFormat>
+#include <QByteArray>
+#include <QtEndian>
 
-#include "platform/media/YuvToRgb.h"
+#include <cstdlib>
 
 namespace media {
 
 namespace {
 
-// The matrix the stream names; when it names none, the usual one for its
-// size (HD video is BT.709, smaller video BT.601).
-YuvMatrix matrixOf(const QVideoFrameFormat& format)
+// The frame's planes as they are, when the colour conversion can read them so: 8-bit, chroma
+// halved across, planar or interleaved Cb Cr pairs, and halved down or full height (4:2:2, every
+// other chroma row serving two picture rows as in 4:2:0).
+bool describeInPlace(const VideoFrame& frame, Yuv420Picture& picture)
 {
-    switch (format.colorSpace()) {
-    case QVideoFrameFormat::ColorSpace_BT709:
-        return YuvMatrix::Bt709;
-    case QVideoFrameFormat::ColorSpace_BT2020:
-        return YuvMatrix::Bt2020;
-    case QVideoFrameFormat::ColorSpace_BT601:
-    case QVideoFrameFormat::ColorSpace_AdobeRgb:
-        return YuvMatrix::Bt601;
-    case QVideoFrameFormat::ColorSpace_Undefined:
-        break;
-    }
-    return format.frameHeight() >= 720 ? YuvMatrix::Bt709 : YuvMatrix::Bt601;
-}
-
-bool isFullRange(const QVideoFrameFormat& format)
-{
-    return format.colorRange() == QVideoFrameFormat::ColorRange_Full
-           || format.colorSpace() == QVideoFrameFormat::ColorSpace_AdobeRgb;
-}
-
-// The planes of a mapped 4:2:0 frame, or nothing for other formats.
-bool describe420(const QVideoFrame& mapped, Yuv420Picture& picture)
-{
-    picture.size = mapped.size();
-    picture.y = mapped.bits(0);
-    picture.yStride = mapped.bytesPerLine(0);
-    switch (mapped.pixelFormat()) {
-    case QVideoFrameFormat::Format_YUV420P:
-    case QVideoFrameFormat::Format_YV12: {
-        if (mapped.planeCount() < 3)
-            return false;
-        const bool uFirst = mapped.pixelFormat() == QVideoFrameFormat::Format_YUV420P;
-        picture.u = mapped.bits(uFirst ? 1 : 2);
-        picture.v = mapped.bits(uFirst ? 2 : 1);
-        picture.chromaStride = mapped.bytesPerLine(1);
-        picture.chromaStep = 1;
-        return mapped.bytesPerLine(1) == mapped.bytesPerLine(2);
-    }
-    case QVideoFrameFormat::Format_YUV422P: {
-        // Every other chroma row serves two picture rows, as in 4:2:0.
-        if (mapped.planeCount() < 3 || mapped.bytesPerLine(1) != mapped.bytesPerLine(2))
-            return false;
-        picture.u = mapped.bits(1);
-        picture.v = mapped.bits(2);
-        picture.chromaStride = 2 * mapped.bytesPerLine(1);
-        picture.chromaStep = 1;
-        return true;
-    }
-    case QVideoFrameFormat::Format_NV12:
-    case QVideoFrameFormat::Format_NV21: {
-        if (mapped.planeCount() < 2)
-            return false;
-        const uchar* chroma = mapped.bits(1);
-        const bool uFirst = mapped.pixelFormat() == QVideoFrameFormat::Format_NV12;
-        picture.u = uFirst ? chroma : chroma + 1;
-        picture.v = uFirst ? chroma + 1 : chroma;
-        picture.chromaStride = mapped.bytesPerLine(1);
-        picture.chromaStep = 2;
-        return true;
-    }
-    default:
+    if (frame.bytesPerSample != 1 || frame.y.step != 1 || frame.chromaShiftX != 1 || frame.chromaShiftY > 1
+        || frame.cb.stride != frame.cr.stride)
         return false;
-    }
-}
-
-// The top eight bits of each 16-bit little-endian sample of a row.
-void highBytes(const uchar* samples, int count, uchar* out)
-{
-    for (int i = 0; i < count; ++i)
-        out[i] = samples[2 * i + 1];
-}
-
-// A mapped 10- or 16-bit 4:2:0 frame with interleaved chroma (P010, P016:
-// each value in the high bits of its sample), cut to eight bits into
-// `scratch` as NV12.
-bool describe16Bit420(const QVideoFrame& mapped, QByteArray& scratch, Yuv420Picture& picture)
-{
-    const auto format = mapped.pixelFormat();
-    if ((format != QVideoFrameFormat::Format_P010 && format != QVideoFrameFormat::Format_P016) || mapped.planeCount() < 2)
+    const bool planar = frame.cb.step == 1 && frame.cr.step == 1;
+    const bool interleaved = frame.cb.step == 2 && frame.cr.step == 2 && std::abs(frame.cb.data - frame.cr.data) == 1;
+    if (!planar && !interleaved)
         return false;
-    const QSize size = mapped.size();
-    const int chromaRowSamples = 2 * ((size.width() + 1) / 2);
-    const int chromaRows = (size.height() + 1) / 2;
-    scratch.resize(qsizetype(size.width()) * size.height() + qsizetype(chromaRowSamples) * chromaRows);
-    auto* luma = reinterpret_cast<uchar*>(scratch.data());
-    uchar* chroma = luma + qsizetype(size.width()) * size.height();
-    for (int y = 0; y < size.height(); ++y)
-        highBytes(mapped.bits(0) + qsizetype(y) * mapped.bytesPerLine(0), size.width(), luma + qsizetype(y) * size.width());
-    for (int y = 0; y < chromaRows; ++y)
-        highBytes(mapped.bits(1) + qsizetype(y) * mapped.bytesPerLine(1), chromaRowSamples,
-                  chroma + qsizetype(y) * chromaRowSamples);
-    picture.size = size;
-    picture.y = luma;
-    picture.yStride = size.width();
-    picture.u = chroma;
-    picture.v = chroma + 1;
-    picture.chromaStride = chromaRowSamples;
-    picture.chromaStep = 2;
+    picture.size = frame.size;
+    picture.y = frame.y.data;
+    picture.yStride = frame.y.stride;
+    picture.u = frame.cb.data;
+    picture.v = frame.cr.data;
+    picture.chromaStride = frame.chromaShiftY == 1 ? frame.cb.stride : 2 * frame.cb.stride;
+    picture.chromaStep = frame.cb.step;
     return true;
 }
 
-// A mapped packed 4:4:4 frame (AYUV: alpha, Y, Cb, Cr bytes, what 4:4:4
-// video is converted to for Qt) as planar 4:2:0 in `scratch`, chroma taken
-// from the top-left pixel of each 2 x 2.
-bool describeAyuv(const QVideoFrame& mapped, QByteArray& scratch, Yuv420Picture& picture)
+// `count` samples of a row of `component`, every `every`-th one, cut to eight bits.
+void eightBitRow(const VideoFrame& frame, const VideoFrame::Component& component, int row, int count, int every,
+                 uchar* out)
 {
-    if (mapped.pixelFormat() != QVideoFrameFormat::Format_AYUV || mapped.planeCount() < 1)
+    const uchar* in = component.data + qsizetype(row) * component.stride;
+    const int step = component.step * every;
+    if (frame.bytesPerSample == 1) {
+        for (int i = 0; i < count; ++i)
+            out[i] = in[i * step];
+        return;
+    }
+    const int down = frame.valueShift + frame.depth - 8;
+    for (int i = 0; i < count; ++i)
+        out[i] = uchar(qFromLittleEndian<quint16>(in + i * step) >> down);
+}
+
+// The frame as planar 8-bit 4:2:0 in `scratch`.
+bool describeCutTo420(const VideoFrame& frame, QByteArray& scratch, Yuv420Picture& picture)
+{
+    if (frame.chromaShiftX > 1 || frame.chromaShiftY > 1 || (frame.bytesPerSample != 1 && frame.bytesPerSample != 2)
+        || frame.depth < 8)
         return false;
-    const QSize size = mapped.size();
+    const QSize size = frame.size;
     const int chromaWidth = (size.width() + 1) / 2;
     const int chromaRows = (size.height() + 1) / 2;
     const qsizetype lumaBytes = qsizetype(size.width()) * size.height();
@@ -130,18 +62,13 @@ bool describeAyuv(const QVideoFrame& mapped, QByteArray& scratch, Yuv420Picture&
     auto* luma = reinterpret_cast<uchar*>(scratch.data());
     uchar* cb = luma + lumaBytes;
     uchar* cr = cb + chromaBytes;
-    for (int y = 0; y < size.height(); ++y) {
-        const uchar* pixels = mapped.bits(0) + qsizetype(y) * mapped.bytesPerLine(0);
-        uchar* lumaRow = luma + qsizetype(y) * size.width();
-        for (int x = 0; x < size.width(); ++x)
-            lumaRow[x] = pixels[4 * x + 1];
-        if (y % 2)
-            continue;
-        const qsizetype chromaRow = qsizetype(y / 2) * chromaWidth;
-        for (int x = 0; x < chromaWidth; ++x) {
-            cb[chromaRow + x] = pixels[8 * x + 2];
-            cr[chromaRow + x] = pixels[8 * x + 3];
-        }
+    for (int y = 0; y < size.height(); ++y)
+        eightBitRow(frame, frame.y, y, size.width(), 1, luma + qsizetype(y) * size.width());
+    const int every = 1 << (1 - frame.chromaShiftX);
+    for (int y = 0; y < chromaRows; ++y) {
+        const int sourceRow = (2 * y) >> frame.chromaShiftY;
+        eightBitRow(frame, frame.cb, sourceRow, chromaWidth, every, cb + qsizetype(y) * chromaWidth);
+        eightBitRow(frame, frame.cr, sourceRow, chromaWidth, every, cr + qsizetype(y) * chromaWidth);
     }
     picture.size = size;
     picture.y = luma;
@@ -155,26 +82,17 @@ bool describeAyuv(const QVideoFrame& mapped, QByteArray& scratch, Yuv420Picture&
 
 } // namespace
 
-bool videoFrameToImage(const QVideoFrame& frame, QImage& out)
+bool videoFrameToImage(const VideoFrame& frame, QImage& out)
 {
-    if (!frame.isValid() || frame.size().isEmpty())
+    if (!frame.isValid())
         return false;
-    QVideoFrame mapped = frame;
-    if (mapped.map(QVideoFrame::ReadOnly)) {
-        Yuv420Picture picture;
-        static thread_local QByteArray eightBitPlanes;
-        const bool fast = describe420(mapped, picture) || describe16Bit420(mapped, eightBitPlanes, picture)
-                          || describeAyuv(mapped, eightBitPlanes, picture);
-        if (fast) {
-            picture.matrix = matrixOf(mapped.surfaceFormat());
-            picture.fullRange = isFullRange(mapped.surfaceFormat());
-            yuv420ToRgb32(picture, out);
-        }
-        mapped.unmap();
-        if (fast)
-            return !out.isNull();
-    }
-    out = frame.toImage().convertToFormat(QImage::Format_RGB32);
+    Yuv420Picture picture;
+    static thread_local QByteArray eightBitPlanes;
+    if (!describeInPlace(frame, picture) && !describeCutTo420(frame, eightBitPlanes, picture))
+        return false;
+    picture.matrix = frame.matrix;
+    picture.fullRange = frame.fullRange;
+    yuv420ToRgb32(picture, out);
     return !out.isNull();
 }
 

@@ -2,16 +2,16 @@
 
 #include <QImage>
 
-class QVideoFrame;
+#include "platform/media/VideoFrame.h"
 
 namespace media {
 
 // Puts the picture of a decoded video frame into `out` as an RGB32 image,
-// reusing its memory when the size stays. What decoders usually give is
-// converted here directly: 4:2:0 (I420, YV12, NV12, NV21), 10- and 16-bit
-// 4:2:0 (P010, P016), 4:2:2 planar and packed 4:4:4 (AYUV), the last ones
-// with their chroma thinned to 4:2:0. Others go through Qt's own
-// conversion. Returns false when the frame holds no picture.
-bool videoFrameToImage(const QVideoFrame& frame, QImage& out);
+// reusing its memory when the size stays. 8-bit 4:2:0 (I420, YV12, NV12,
+// NV21) and planar 4:2:2 are converted in place; deeper samples (10-, 12-
+// and 16-bit) and fuller chroma (4:2:2 interleaved, 4:4:4) are cut to 8-bit
+// 4:2:0 first, chroma taken from the top-left sample of each 2 x 2. Returns
+// false when the frame holds no picture or has coarser chroma than 4:2:0.
+bool videoFrameToImage(const VideoFrame& frame, QImage& out);
 
 } // namespace media

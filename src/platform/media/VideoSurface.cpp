@@ -31,7 +31,7 @@ void VideoSurface::setShape(const media::VideoShape& shape)
     update();
 }
 
-void VideoSurface::present(const QVideoFrame& frame)
+void VideoSurface::present(const media::VideoFrame& frame)
 {
     pending_ = frame;
     hasPending_ = true;
@@ -43,7 +43,7 @@ void VideoSurface::present(const QVideoFrame& frame)
 
 void VideoSurface::clear()
 {
-    pending_ = QVideoFrame();
+    pending_ = media::VideoFrame();
     hasPending_ = false;
     picture_ = QImage();
     framesShown_ = 0;
@@ -80,7 +80,7 @@ bool VideoSurface::convertPendingFrame()
         return false;
     hasPending_ = false;
     const bool converted = media::videoFrameToImage(pending_, picture_);
-    pending_ = QVideoFrame(); // hands the decoder its buffer back
+    pending_ = media::VideoFrame(); // hands the decoder its buffer back
     return converted;
 }
 

@@ -2,9 +2,9 @@
 
 #include <QImage>
 #include <QRect>
-#include <QVideoFrame>
 #include <QWidget>
 
+#include "platform/media/VideoFrame.h"
 #include "platform/media/VideoShape.h"
 
 // The picture of a playing video: a child of the panel the video is shown
@@ -26,7 +26,7 @@ public:
 
     // Takes the frame to show next; a frame that is replaced before it was
     // painted is never shown.
-    void present(const QVideoFrame& frame);
+    void present(const media::VideoFrame& frame);
     // Back to black, forgetting the frame and the count.
     void clear();
 
@@ -44,7 +44,7 @@ private:
 
     QRect displayRect_;
     media::VideoShape shape_;
-    QVideoFrame pending_;
+    media::VideoFrame pending_;
     bool hasPending_ = false;
     QImage picture_;
     qint64 framesShown_ = 0;

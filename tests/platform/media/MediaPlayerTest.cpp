@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
 
 #include "platform/HandlerGuard.h"
-#include "platform/media/MediaBackend.h"
 #include "platform/media/MediaPlayer.h"
 #include "support/EventWait.h"
 #include "platform/media/TestMedia.h"
@@ -15,8 +16,6 @@ namespace {
 
 class MediaPlayerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { platform::selectMediaBackend(); }
-
     QString wav(const QString& name, int ms) { return dir.write(name, testmedia::pcmWav(ms)); }
 
     TempDir dir;
@@ -42,23 +41,31 @@ int failuresOf(const std::function<void()>& calls)
 
 } // namespace
 
-TEST_F(MediaPlayerTest, PlaysThroughGStreamer)
+// A program that plays nothing never loads GStreamer: a fresh process of its own, as the editor
+// and the savers start.
+TEST(MediaPlayerLoading, GStreamerLoadsWithTheFirstFileOnly)
 {
-    player.open(wav("a.wav", 300));
-    EXPECT_TRUE(processHasLoaded("libgstreamermediaplugin"));
-    EXPECT_FALSE(processHasLoaded("libffmpegmediaplugin"));
-}
-
-TEST_F(MediaPlayerTest, BackendChoiceKeepsTheUsersSetting)
-{
-    const QByteArray saved = qgetenv("QT_MEDIA_BACKEND");
-    qputenv("QT_MEDIA_BACKEND", QByteArrayLiteral("ffmpeg"));
-    platform::selectMediaBackend();
-    EXPECT_EQ(qgetenv("QT_MEDIA_BACKEND"), "ffmpeg");
-    qunsetenv("QT_MEDIA_BACKEND");
-    platform::selectMediaBackend();
-    EXPECT_EQ(qgetenv("QT_MEDIA_BACKEND"), "gstreamer");
-    qputenv("QT_MEDIA_BACKEND", saved);
+    if (!qEnvironmentVariableIsSet("LUMARQ_FRESH_PROCESS_CHILD")) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LUMARQ_FRESH_PROCESS_CHILD", "1");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=MediaPlayerLoading.*"});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
+    TempDir dir;
+    MediaPlayer player;
+    EXPECT_EQ(failuresOf([&] { player.open(dir.file("missing.wav")); }), 1);
+    player.close();
+    EXPECT_FALSE(processHasLoaded("libgstreamer-1.0"));
+    player.open(dir.write("a.wav", testmedia::pcmWav(300)));
+    EXPECT_TRUE(processHasLoaded("libgstreamer-1.0"));
+    EXPECT_TRUE(processHasLoaded("libgstapp-1.0"));
 }
 
 TEST_F(MediaPlayerTest, LengthIsTheDurationOfTheMedium)

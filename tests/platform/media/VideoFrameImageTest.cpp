@@ -1,98 +1,157 @@
 #include <gtest/gtest.h>
 
-#include <QVideoFrame>
-#include <QVideoFrameFormat>
+#include <QByteArray>
 
-#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/media/VideoFrameImage.h"
 
 namespace {
 
-// A limited-range BT.601 frame, mapped for writing.
-QVideoFrame mappedFrame(QVideoFrameFormat::PixelFormat format, QSize size)
+// How a decoder lays a frame out in memory, as GStreamer names it.
+struct Layout {
+    const char* name;
+    int bytesPerSample;
+    int depth;
+    int valueShift;
+    int chromaShiftX;
+    int chromaShiftY;
+    bool interleaved;   // Cb Cr pairs in one plane
+    bool crFirst;       // YV12, NV21
+};
+
+struct Ycc {
+    int y, cb, cr;
+};
+
+const Ycc kRed{81, 90, 240};
+const Ycc kBlue{41, 240, 110};
+
+// Where the quarters meet: on an even sample, so that no 2 x 2 block straddles it.
+QPoint splitOf(QSize size) { return QPoint(size.width() / 2 & ~1, size.height() / 2 & ~1); }
+
+// Red in the top-left and bottom-right quarters, blue in the others.
+const Ycc& colourAt(int x, int y, QSize size)
 {
-    QVideoFrameFormat frameFormat(size, format);
-    frameFormat.setColorSpace(QVideoFrameFormat::ColorSpace_BT601);
-    frameFormat.setColorRange(QVideoFrameFormat::ColorRange_Video);
-    QVideoFrame frame(frameFormat);
-    frame.map(QVideoFrame::WriteOnly);
-    return frame;
+    return (x >= splitOf(size).x()) != (y >= splitOf(size).y()) ? kBlue : kRed;
 }
 
-// A frame of one colour, given as 8-bit limited-range BT.601 Y, Cb, Cr, in a
-// 16-bit 4:2:0 format: each sample holds the value in its high bits.
-QVideoFrame sixteenBitFrame(QVideoFrameFormat::PixelFormat format, QSize size, int y, int cb, int cr)
+// A limited-range BT.601 frame of `size` in `layout`. Rows are padded with junk beyond their
+// samples, and samples deeper than 8 bits carry set bits below their top eight.
+media::VideoFrame frameIn(const Layout& layout, QSize size)
 {
-    QVideoFrame frame = mappedFrame(format, size);
-    if (!frame.isMapped())
-        return {};
-    for (int row = 0; row < size.height(); ++row) {
-        auto* luma = reinterpret_cast<quint16*>(frame.bits(0) + row * frame.bytesPerLine(0));
-        for (int x = 0; x < size.width(); ++x)
-            luma[x] = quint16(y << 8 | 0x80);
-    }
-    for (int row = 0; row < (size.height() + 1) / 2; ++row) {
-        auto* chroma = reinterpret_cast<quint16*>(frame.bits(1) + row * frame.bytesPerLine(1));
-        for (int x = 0; x < (size.width() + 1) / 2; ++x) {
-            chroma[2 * x] = quint16(cb << 8 | 0x40);
-            chroma[2 * x + 1] = quint16(cr << 8 | 0x40);
-        }
-    }
-    frame.unmap();
-    return frame;
-}
-
-// The same in the 8-bit formats that 4:2:2 and 4:4:4 video reaches Qt as.
-QVideoFrame eightBitFrame(QVideoFrameFormat::PixelFormat format, QSize size, int y, int cb, int cr)
-{
-    QVideoFrame frame = mappedFrame(format, size);
-    if (!frame.isMapped())
-        return {};
-    for (int row = 0; row < size.height(); ++row) {
-        uchar* line = frame.bits(0) + row * frame.bytesPerLine(0);
-        if (format == QVideoFrameFormat::Format_AYUV) {
-            for (int x = 0; x < size.width(); ++x) {
-                const uchar pixel[4] = {255, uchar(y), uchar(cb), uchar(cr)};
-                std::memcpy(line + 4 * x, pixel, 4);
-            }
-            continue;
-        }
-        std::memset(line, y, size_t(size.width()));
-        std::memset(frame.bits(1) + row * frame.bytesPerLine(1), cb, size_t((size.width() + 1) / 2));
-        std::memset(frame.bits(2) + row * frame.bytesPerLine(2), cr, size_t((size.width() + 1) / 2));
-    }
-    frame.unmap();
-    return frame;
-}
-
-TEST(VideoFrameImage, TenBitAnd422And444FramesShowTheirColours)
-{
-    const struct {
-        int y, cb, cr;
-        QRgb expected;
-    } colours[] = {
-        {81, 90, 240, qRgb(255, 0, 0)},
-        {41, 240, 110, qRgb(0, 0, 255)},
-        {235, 128, 128, qRgb(255, 255, 255)},
+    constexpr int kPadding = 12;
+    const int chromaWidth = (size.width() + (1 << layout.chromaShiftX) - 1) >> layout.chromaShiftX;
+    const int chromaRows = (size.height() + (1 << layout.chromaShiftY) - 1) >> layout.chromaShiftY;
+    const int chromaSamplesInRow = layout.interleaved ? 2 * chromaWidth : chromaWidth;
+    auto planes = std::make_shared<std::vector<QByteArray>>();
+    planes->reserve(3); // the references below stay valid
+    const auto plane = [&](int samplesInRow, int rows) -> QByteArray& {
+        planes->push_back(QByteArray(rows * (samplesInRow * layout.bytesPerSample + kPadding), char(0xEE)));
+        return planes->back();
     };
-    for (const auto format : {QVideoFrameFormat::Format_P010, QVideoFrameFormat::Format_P016,
-                              QVideoFrameFormat::Format_AYUV, QVideoFrameFormat::Format_YUV422P}) {
-        for (const auto& c : colours) {
-            const bool sixteen = format == QVideoFrameFormat::Format_P010 || format == QVideoFrameFormat::Format_P016;
-            const QVideoFrame frame = sixteen ? sixteenBitFrame(format, QSize(6, 4), c.y, c.cb, c.cr)
-                                              : eightBitFrame(format, QSize(6, 4), c.y, c.cb, c.cr);
-            ASSERT_TRUE(frame.isValid());
-            QImage image;
-            ASSERT_TRUE(media::videoFrameToImage(frame, image));
-            ASSERT_EQ(image.size(), QSize(6, 4));
-            for (const QPoint at : {QPoint(0, 0), QPoint(5, 3)}) {
-                const QRgb shown = image.pixel(at);
-                EXPECT_NEAR(qRed(shown), qRed(c.expected), 6) << format;
-                EXPECT_NEAR(qGreen(shown), qGreen(c.expected), 6) << format;
-                EXPECT_NEAR(qBlue(shown), qBlue(c.expected), 6) << format;
+    QByteArray& luma = plane(size.width(), size.height());
+    QByteArray& first = plane(chromaSamplesInRow, chromaRows);
+    QByteArray& second = layout.interleaved ? first : plane(chromaWidth, chromaRows);
+    const auto put = [&](QByteArray& bytes, int samplesInRow, int x, int y, int value) {
+        const int stride = samplesInRow * layout.bytesPerSample + kPadding;
+        uchar* at = reinterpret_cast<uchar*>(bytes.data()) + y * stride + x * layout.bytesPerSample;
+        if (layout.bytesPerSample == 1) {
+            *at = uchar(value);
+            return;
+        }
+        const int extra = layout.depth - 8;
+        const int sample = ((value << extra) | ((1 << extra) - 1) / 2) << layout.valueShift;
+        at[0] = uchar(sample & 0xFF);
+        at[1] = uchar(sample >> 8);
+    };
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            put(luma, size.width(), x, y, colourAt(x, y, size).y);
+    for (int y = 0; y < chromaRows; ++y) {
+        for (int x = 0; x < chromaWidth; ++x) {
+            const Ycc& c = colourAt(x << layout.chromaShiftX, y << layout.chromaShiftY, size);
+            const int firstValue = layout.crFirst ? c.cr : c.cb;
+            const int secondValue = layout.crFirst ? c.cb : c.cr;
+            if (layout.interleaved) {
+                put(first, chromaSamplesInRow, 2 * x, y, firstValue);
+                put(first, chromaSamplesInRow, 2 * x + 1, y, secondValue);
+            } else {
+                put(first, chromaWidth, x, y, firstValue);
+                put(second, chromaWidth, x, y, secondValue);
             }
         }
+    }
+
+    media::VideoFrame frame;
+    frame.size = size;
+    const auto component = [&](const QByteArray& bytes, int samplesInRow, int offset, int step) {
+        return media::VideoFrame::Component{reinterpret_cast<const uchar*>(bytes.constData()) + offset,
+                                            samplesInRow * layout.bytesPerSample + kPadding, step};
+    };
+    const int b = layout.bytesPerSample;
+    frame.y = component(luma, size.width(), 0, b);
+    const auto firstComponent = layout.interleaved ? component(first, chromaSamplesInRow, 0, 2 * b)
+                                                   : component(first, chromaWidth, 0, b);
+    const auto secondComponent = layout.interleaved ? component(first, chromaSamplesInRow, b, 2 * b)
+                                                    : component(second, chromaWidth, 0, b);
+    frame.cb = layout.crFirst ? secondComponent : firstComponent;
+    frame.cr = layout.crFirst ? firstComponent : secondComponent;
+    frame.bytesPerSample = b;
+    frame.depth = layout.depth;
+    frame.valueShift = layout.valueShift;
+    frame.chromaShiftX = layout.chromaShiftX;
+    frame.chromaShiftY = layout.chromaShiftY;
+    frame.buffer = planes;
+    return frame;
+}
+
+// Every layout GStreamer's app sink hands the player, each in an even and an odd size.
+TEST(VideoFrameImage, EachDecoderLayoutShowsItsColoursInTheirPlaces)
+{
+    const Layout layouts[] = {
+        {"I420", 1, 8, 0, 1, 1, false, false},       {"YV12", 1, 8, 0, 1, 1, false, true},
+        {"NV12", 1, 8, 0, 1, 1, true, false},        {"NV21", 1, 8, 0, 1, 1, true, true},
+        {"Y42B", 1, 8, 0, 1, 0, false, false},       {"Y444", 1, 8, 0, 0, 0, false, false},
+        {"I420_10LE", 2, 10, 0, 1, 1, false, false}, {"I422_10LE", 2, 10, 0, 1, 0, false, false},
+        {"Y444_10LE", 2, 10, 0, 0, 0, false, false}, {"I420_12LE", 2, 12, 0, 1, 1, false, false},
+        {"Y444_12LE", 2, 12, 0, 0, 0, false, false}, {"P010_10LE", 2, 10, 6, 1, 1, true, false},
+        {"P016_LE", 2, 16, 0, 1, 1, true, false},
+    };
+    for (const Layout& layout : layouts) {
+        for (const QSize size : {QSize(8, 4), QSize(7, 5)}) {
+            SCOPED_TRACE(std::string(layout.name) + " " + std::to_string(size.width()) + " x "
+                         + std::to_string(size.height()));
+            QImage image;
+            ASSERT_TRUE(media::videoFrameToImage(frameIn(layout, size), image));
+            ASSERT_EQ(image.size(), size);
+            const int right = size.width() - 1, bottom = size.height() - 1;
+            const struct {
+                QPoint at;
+                QRgb expected;
+            } points[] = {{{0, 0}, qRgb(255, 0, 0)},          {{right, 0}, qRgb(0, 0, 255)},
+                          {{0, bottom}, qRgb(0, 0, 255)},     {{right, bottom}, qRgb(255, 0, 0)},
+                          {{1, 1}, qRgb(255, 0, 0)},          {{splitOf(size).x(), 1}, qRgb(0, 0, 255)}};
+            for (const auto& point : points) {
+                const QRgb shown = image.pixel(point.at);
+                EXPECT_NEAR(qRed(shown), qRed(point.expected), 6) << point.at.x() << ", " << point.at.y();
+                EXPECT_NEAR(qGreen(shown), qGreen(point.expected), 6) << point.at.x() << ", " << point.at.y();
+                EXPECT_NEAR(qBlue(shown), qBlue(point.expected), 6) << point.at.x() << ", " << point.at.y();
+            }
+        }
+    }
+}
+
+TEST(VideoFrameImage, AFrameWithoutPictureOrWithCoarseChromaIsRefused)
+{
+    const Layout i420{"I420", 1, 8, 0, 1, 1, false, false};
+    media::VideoFrame empty;
+    media::VideoFrame quarterChroma = frameIn(i420, QSize(8, 4));
+    quarterChroma.chromaShiftX = 2; // Y41B: the program leaves it to GStreamer's conversion
+    for (const media::VideoFrame& frame : {empty, quarterChroma}) {
+        QImage image;
+        EXPECT_FALSE(media::videoFrameToImage(frame, image));
     }
 }
 
