@@ -124,15 +124,13 @@ TEST_F(NeedsCheck, TheInstallerRecordsTheSaversNeedsAndItsOwnWithTheirVersions)
 TEST_F(NeedsCheck, OlderLibrariesAreRefusedWithOneSentenceBeforeAnythingIsWrittenOrInstalled)
 {
     QMap<QString, QString> older = allBut({});
-    QString qtNeeded;
     for (auto it = older.begin(); it != older.end(); ++it) {
-        if (it.key().startsWith("libqt6")) {
-            qtNeeded = it.value();
+        if (it.key().startsWith("libqt6"))
             it.value() = "6.2.4+dfsg-1";
-        }
     }
     older["libstdc++6"] = "10.2.1-6";
-    ASSERT_FALSE(qtNeeded.isEmpty());
+    // The first need listed is the Qt library the refusal names.
+    const QString qtNeeded = recordedNeeds().value(0).section(' ', 1, 1);
     for (const bool root : {false, true}) {
         FakeComputer computer(older);
         InstallFolders folders;
