@@ -7,8 +7,8 @@
 set -euo pipefail
 
 PACKAGES=(
-  # build
-  build-essential cmake ninja-build pkg-config ccache
+  # build; dpkg-shlibdeps (dpkg-dev) reads the libraries a published saver needs from the built files
+  build-essential cmake ninja-build pkg-config ccache dpkg-dev
   # toolkit
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6openglwidgets6
   qt6-image-formats-plugins

@@ -167,7 +167,11 @@ plays() { # plays KIND SECONDS COMMAND...
 
 installer_of() { printf '%s\n' "$1_setup.run"; }
 package_of() { (cd "$savers" && ls "$1"_*_amd64.deb | head -1); }
-needs_of() { sed -n "s/^needs='\(.*\)'$/\1/p" "$savers/$(installer_of "$1")"; }
+# The packages the installer checks, one a line of its needs: the first of each line's alternatives.
+needs_of() {
+  sed -n "/^needs='/,/'\$/p" "$savers/$(installer_of "$1")" | sed "s/^needs='//; s/'\$//" |
+    while read -r names _; do printf '%s ' "${names%%,*}"; done
+}
 
 case_run_as_user() { # the wizard, as the user, answering the package question
   local title=$1 kind=$2

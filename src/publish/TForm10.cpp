@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
 #include "project/TextFiles.h"
+#include "publish/DistributedMessage.h"
 #include "publish/InstallerScript.h"
 #include "publish/Scene3DPackage.h"
 #include "platform/Tvi.h"
@@ -130,6 +131,7 @@ void TForm10::FormShow()
     compiler_->setArguments({scriptPath_});
     compiler_->setProcessChannelMode(QProcess::MergedChannels);
     compilerStarted_ = QDateTime::currentDateTime().addSecs(-1); // file times may be whole seconds
+    runsOn_.clear();
     compiler_->start();
     ticksWaited_ = 0;
     Timer1->start();
@@ -153,6 +155,9 @@ void TForm10::Timer1Timer()
     if (!installer.open(QIODevice::ReadOnly))
         return;
     installer.close();
+    // The compiler names the systems the saver runs on as its last words.
+    compiler_->waitForFinished(30000);
+    runsOn_ = runsOnLine(QString::fromLocal8Bit(compiler_->readAll()));
     LMDProgress1->setValue(100);
     setWindowTitle(QStringLiteral(" Successfully done."));
     cleanUp();
@@ -181,13 +186,11 @@ void TForm10::abcPicBtn3vvClick()
     reset();
     hide();
     const QString installer = installerPath();
-    QString made = QStringLiteral("\r\n\r\nIn ") + QDir::toNativeSeparators(input_.outputFolder) + QStringLiteral(":\r\n") +
-                   QFileInfo(installer).fileName() + QStringLiteral(" (installs for one user)");
-    if (const QString package = debianPackagePath(); !package.isEmpty())
-        made += QStringLiteral("\r\n") + QFileInfo(package).fileName() + QStringLiteral(" (Debian package, for all users)");
-    const platform::MessageAnswer answer = Tvi::SeSkinMessage1(
-        "Screensaver successfully distributed.\r\nDo you want install to your computer?" + made,
-        platform::MessageType::Confirmation, platform::MessageButtons::YesNo);
+    const QString package = debianPackagePath();
+    const DistributedFiles files{input_.outputFolder, QFileInfo(installer).fileName(),
+                                 package.isEmpty() ? QString() : QFileInfo(package).fileName(), runsOn_};
+    const platform::MessageAnswer answer = Tvi::SeSkinMessage1(distributedMessage(files), platform::MessageType::Confirmation,
+                                                               platform::MessageButtons::YesNo);
     if (answer == platform::MessageAnswer::Yes)
         platform::startProgram(installer);
     else

@@ -56,4 +56,5 @@ private:
     QProcess* compiler_ = nullptr;
     int ticksWaited_ = 0;
     QDateTime compilerStarted_;
+    QString runsOn_; // the systems the saver runs on, as the compiler named them
 };

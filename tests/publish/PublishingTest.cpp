@@ -269,7 +269,7 @@ TEST_F(Publishing, CreateMakesAnInstallerThatInstallsTheSaverAndUninstallsIt)
     const QStringList packages = output.entryList({"My Saver_*_amd64.deb"});
     ASSERT_EQ(packages.size(), 1);
     EXPECT_TRUE(messages.last().text.contains("\r\nMy Saver_setup.run (installs for one user)\r\n" + packages[0] +
-                                              " (Debian package, for all users)"))
+                                              " (Debian package, for all users)\r\n\r\nRuns on Debian "))
         << messages.last().text.toStdString();
     EXPECT_EQ(messages.last().buttons, platform::MessageButtons::YesNo);
     EXPECT_EQ(shellTargets.value(0), QUrl::fromLocalFile(dir.file("Output")));

@@ -1,7 +1,10 @@
 // The Debian package the compiler writes beside the installer: its name, its Depends (the
-// saver's needs), and where it puts the saver, the managers' command and the desktop entry,
+// saver's needs with their least versions), its preinst, and where it puts the saver, the managers' command and the desktop entry,
 // as dpkg-deb reads the file.
 
+#include "DebianPackage.h"
+#include "LinkedNeedsOfThisBuild.h"
+#include "setupcommon/Releases.h"
 #include "setupcommon/SaverNames.h"
 #include "setupcommon/SaverNeeds.h"
 
@@ -58,7 +61,23 @@ TEST_P(DebianPackageTest, HoldsTheSaverForAllUsersAndDependsOnItsNeeds)
     QStringList media = c.media;
     for (const QString& name : package.systemFiles.keys())
         media << QFileInfo(name).fileName();
-    EXPECT_EQ(field(deb, "Depends"), setup::saverPackages({c.kindCode, media}).join(", "));
+    const QList<setup::PackageNeed> needs = setup::saverNeeds({c.kindCode, media}, linkedNeedsOfThisBuild());
+    const QString depends = field(deb, "Depends");
+    EXPECT_EQ(depends, setup::dependsLine(needs));
+    EXPECT_TRUE(QRegularExpression("(^|, )libqt6core6 \\(>= 6\\.[0-9.]+\\) \\| libqt6core6t64 \\(>= 6\\.[0-9.]+\\)(, |$)|"
+                                   "(^|, )libqt6core6t64 \\(>= 6\\.[0-9.]+\\) \\| libqt6core6 \\(>= 6\\.[0-9.]+\\)(, |$)")
+                    .match(depends)
+                    .hasMatch())
+        << depends.toStdString();
+    EXPECT_TRUE(QRegularExpression("(^|, )libc6 \\(>= 2\\.[0-9]+\\)").match(depends).hasMatch()) << depends.toStdString();
+    EXPECT_EQ(depends.contains("libqt6opengl6"), c.threeD) << depends.toStdString();
+    EXPECT_FALSE(depends.contains("libqt6webengine")) << depends.toStdString();
+    EXPECT_TRUE(field(deb, "Description").contains(setup::runsOnSentence(needs) + ". On an older system"))
+        << field(deb, "Description").toStdString();
+    TempDir control;
+    ASSERT_EQ(runProgram("dpkg-deb", {"-e", deb, control.path()}).exitCode, 0);
+    EXPECT_EQ(TempDir::read(control.file("preinst")), preinstScript(needs));
+    EXPECT_TRUE(QFileInfo(control.file("preinst")).isExecutable());
 
     // Every file of the per-user install, under /usr/lib/lumarq-savers, with its bytes.
     TempDir unpacked;

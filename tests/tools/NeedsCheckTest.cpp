@@ -1,10 +1,13 @@
 // The self-installing file's shell part on a computer that lacks some of the saver's packages:
 // it asks (or, silent, does not), installs through apt with root's rights or stops before writing
 // anything, with one message naming the packages and the apt command, and a non-zero exit code.
-// The package manager is faked at its commands (dpkg-query, apt-get, sudo, id) in a PATH that
-// otherwise holds only the base tools the shell part may use; on this machine, with the real
-// dpkg, nothing is missing and nothing is asked.
+// It also refuses, with one sentence and before anything is written, a computer whose libraries
+// are older than the saver needs. The package manager is faked (FakeComputer); on this machine,
+// with the real dpkg, nothing is missing and nothing is asked.
 
+#include "FakeComputer.h"
+#include "LinkedNeedsOfThisBuild.h"
+#include "setupcommon/Releases.h"
 #include "setupcommon/SaverNeeds.h"
 
 #include "SetupFixture.h"
@@ -20,57 +23,6 @@
 
 namespace {
 
-// What the shell part may find on any Debian base system.
-const QStringList BaseTools = {"sh", "tail", "head", "od", "tr", "mktemp", "chmod", "rm", "grep", "cat", "pwd"};
-
-class FakeComputer {
-public:
-    explicit FakeComputer(const QStringList& installed)
-    {
-        QDir().mkpath(bin());
-        for (const QString& tool : BaseTools)
-            QFile::link(QStandardPaths::findExecutable(tool), bin() + '/' + tool);
-        dir_.write("installed", installed.join('\n').toUtf8() + '\n');
-        dir_.write("log", "");
-        // Knows a package when it is listed as installed; lists no Provides.
-        fake("dpkg-query", "[ $# -eq 2 ] && exit 0\n"
-                           "grep -qx \"$3\" \"$FAKE/installed\" && printf 'ii ' && exit 0\nexit 1\n");
-        fake("id", "echo \"$FAKE_UID\"\n");
-        // Installs what it is asked for when the network lets it.
-        fake("apt-get", "echo \"apt-get $*\" >>\"$FAKE/log\"\n"
-                        "[ \"$FAKE_APT\" = works ] || exit 100\n"
-                        "[ \"$1\" = -q ] && [ \"$2\" = -y ] && [ \"$3\" = install ] && shift 3 && for p; do echo \"$p\" >>\"$FAKE/installed\"; done\n"
-                        "exit 0\n");
-        fake("sudo", "echo sudo >>\"$FAKE/log\"\nFAKE_UID=0 exec \"$@\"\n");
-    }
-
-    QString bin() const { return dir_.file("bin"); }
-    QString log() const { return QString::fromUtf8(TempDir::read(dir_.file("log"))); }
-    QStringList installed() const { return QString::fromUtf8(TempDir::read(dir_.file("installed"))).split('\n', Qt::SkipEmptyParts); }
-    void withoutApt() const { QFile::remove(bin() + "/apt-get"); }
-
-    QProcessEnvironment environment(const InstallFolders& folders, bool root, bool aptWorks) const
-    {
-        QProcessEnvironment env = folders.environment();
-        env.insert("PATH", bin());
-        env.insert("FAKE", dir_.path());
-        env.insert("FAKE_UID", root ? "0" : "1000");
-        env.insert("FAKE_APT", aptWorks ? "works" : "offline");
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        return env;
-    }
-
-private:
-    void fake(const QString& name, const QByteArray& body)
-    {
-        const QString path = dir_.write("bin/" + name, "#!/bin/sh\n" + body);
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
-    }
-
-    TempDir dir_;
-};
-
 class NeedsCheck : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -83,17 +35,24 @@ protected:
     }
     static void TearDownTestSuite() { delete packageDir_; }
 
-    // The packages the installer checks, as its shell part lists them.
+    // The needs the installer checks, as its shell part lists them: one a line, alternatives
+    // separated by commas, then the least version, the version parts shown and the name shown.
     static QStringList recordedNeeds()
     {
         static const QRegularExpression needs("\nneeds='([^']*)'\n");
-        return needs.match(QString::fromLatin1(TempDir::read(installer_).left(16384))).captured(1).split(' ', Qt::SkipEmptyParts);
+        return needs.match(QString::fromLatin1(TempDir::read(installer_).left(65536))).captured(1).split('\n', Qt::SkipEmptyParts);
     }
-    static QStringList allBut(const QStringList& missing)
+    // Every need installed, by its first name, at the least version asked, but for `missing`.
+    static QMap<QString, QString> allBut(const QStringList& missing)
     {
-        QStringList present = recordedNeeds();
+        QMap<QString, QString> present;
+        for (const QString& line : recordedNeeds()) {
+            const QStringList fields = line.split(' ');
+            const QString version = fields.value(1) == "-" ? "1.0" : fields.value(1);
+            present.insert(fields.value(0).section(',', 0, 0), version);
+        }
         for (const QString& p : missing)
-            present.removeAll(p);
+            present.remove(p);
         return present;
     }
 
@@ -135,15 +94,57 @@ protected:
 TempDir* NeedsCheck::packageDir_ = nullptr;
 QString NeedsCheck::installer_;
 
-const QStringList Missing = {"gstreamer1.0-plugins-good", "libqt6multimedia6"};
+const QStringList Missing = {"gstreamer1.0-plugins-good", "libheif1"};
 
-TEST_F(NeedsCheck, TheInstallerRecordsTheSaversNeedsAndItsOwn)
+TEST_F(NeedsCheck, TheInstallerRecordsTheSaversNeedsAndItsOwnWithTheirVersions)
 {
-    QStringList expected = setup::saverPackages({"1", {"beach.jpg", "song.mp3", "info.dat", "info2.dat"}}) + setup::installerPackages();
-    expected.sort();
-    expected.removeDuplicates();
-    EXPECT_EQ(recordedNeeds(), expected);
-    EXPECT_TRUE(recordedNeeds().contains("gstreamer1.0-plugins-good"));
+    const setup::LinkedNeeds linked = linkedNeedsOfThisBuild();
+    const QList<setup::PackageNeed> expected =
+        setup::mergedNeeds(setup::saverNeeds({"1", {"beach.jpg", "song.mp3", "info.dat", "info2.dat"}}, linked) +
+                           setup::installerNeeds(linked));
+    QStringList names;
+    for (const QString& line : recordedNeeds())
+        names << line.section(' ', 0, 0);
+    QStringList expectedNames;
+    for (const setup::PackageNeed& need : expected)
+        expectedNames << need.names.join(',');
+    names.sort();
+    expectedNames.sort();
+    EXPECT_EQ(names, expectedNames);
+    // Qt first, as the one a refusal names, with its version and how a person calls it.
+    EXPECT_TRUE(QRegularExpression("^libqt6\\S+ 6\\.\\d+\\.\\d+\\S* 2 Qt$").match(recordedNeeds().value(0)).hasMatch())
+        << recordedNeeds().join('\n').toStdString();
+    static const QRegularExpression line("^[a-z0-9+.,\\-]+ (-|[0-9][^ ]*) [0-9] \\S.*$");
+    for (const QString& need : recordedNeeds())
+        EXPECT_TRUE(line.match(need).hasMatch()) << need.toStdString();
+    EXPECT_TRUE(recordedNeeds().contains("gstreamer1.0-plugins-good - 0 gstreamer1.0-plugins-good"));
+}
+
+// A computer whose Qt and C++ library are older than the ones the saver was built with.
+TEST_F(NeedsCheck, OlderLibrariesAreRefusedWithOneSentenceBeforeAnythingIsWrittenOrInstalled)
+{
+    QMap<QString, QString> older = allBut({});
+    for (auto it = older.begin(); it != older.end(); ++it) {
+        if (it.key().startsWith("libqt6"))
+            it.value() = "6.2.4+dfsg-1";
+    }
+    older["libstdc++6"] = "10.2.1-6";
+    // The first need listed is the Qt library the refusal names.
+    const QString qtNeeded = recordedNeeds().value(0).section(' ', 1, 1);
+    for (const bool root : {false, true}) {
+        FakeComputer computer(older);
+        InstallFolders folders;
+        const ProgramRun result = run({"/VERYSILENT"}, computer.environment(folders, root, true));
+        const QString said = result.output + result.errors;
+        EXPECT_EQ(result.exitCode, 1) << said.toStdString();
+        EXPECT_TRUE(said.startsWith("This screensaver was made on a newer system (" + setup::shownVersion("libqt6core6", qtNeeded) +
+                                    ") than this computer has (Qt 6.2). Ask its author for a copy made on "))
+            << said.toStdString();
+        EXPECT_EQ(said.count('\n'), 1) << said.toStdString();
+        EXPECT_FALSE(said.contains("not found")) << said.toStdString();
+        EXPECT_EQ(computer.log(), ""); // apt is never asked
+        EXPECT_EQ(folders.contents(), (QStringList{"data", "programs", "system"}));
+    }
 }
 
 TEST_F(NeedsCheck, OnThisMachineNothingIsMissingAndNothingIsAsked)

@@ -1,7 +1,9 @@
-// The saver's needs: what the table gives for each kind and media, and that its packages are
-// the ones that hold what the built program, its 3D engine, its modules, the installer and the
-// Qt plugins they load really link, as this machine's dpkg knows them.
+// The saver's needs as this build computed them: what each kind and media get, and that their
+// packages are the ones that hold what the built program, its 3D engine, its modules, the
+// installer and the Qt plugins they load really link, as this machine's dpkg knows them.
 
+#include "LinkedNeedsOfThisBuild.h"
+#include "setupcommon/DebianVersion.h"
 #include "setupcommon/SaverNeeds.h"
 
 #include "SetupFixture.h"
@@ -20,6 +22,20 @@ using namespace setup;
 namespace {
 
 QSet<QString> setOf(const QStringList& list) { return QSet<QString>(list.begin(), list.end()); }
+
+// The packages the needs name, by the names apt installs, sorted.
+QStringList packagesOf(const QList<PackageNeed>& needs)
+{
+    QStringList packages;
+    for (const PackageNeed& need : needs)
+        packages << need.names.first();
+    packages.sort();
+    return packages;
+}
+
+QStringList saverPackages(const SaverContents& saver) { return packagesOf(saverNeeds(saver, linkedNeedsOfThisBuild())); }
+QStringList everySaverPackages() { return saverPackages({"1", {}}); }
+QStringList installerPackages() { return packagesOf(installerNeeds(linkedNeedsOfThisBuild())); }
 
 const QStringList Streaming = {"gstreamer1.0-plugins-base", "gstreamer1.0-plugins-good"};
 const QStringList Video = {"gstreamer1.0-libav", "gstreamer1.0-plugins-bad"};
@@ -198,16 +214,30 @@ void expectHeldBy(const QStringList& binaries, const QStringList& packages, QSet
     }
 }
 
-TEST(SaverNeedsOnThisMachine, EveryPackageOfTheTableIsInstalledHere)
+// This build's needs are met here, at the versions it asks: it was built against these libraries.
+TEST(SaverNeedsOnThisMachine, EveryNeedIsInstalledHereAtTheVersionItAsks)
 {
-    QStringList all = installerPackages();
+    QList<PackageNeed> all = installerNeeds(linkedNeedsOfThisBuild());
     for (const char* kind : {"1", "2", "3", "4"})
-        all += saverPackages({kind, {"a.mp3", "b.mid", "c.mp4", "d.tif", "e.wav", "f.avi"}});
-    all.removeDuplicates();
-    for (const QString& p : all) {
-        const ProgramRun run = runProgram("dpkg-query", {"-W", "-f=${db:Status-Abbrev}", p});
-        EXPECT_TRUE(run.output.startsWith("ii")) << p.toStdString() << " is not a Debian package installed here";
+        all += saverNeeds({kind, {"a.mp3", "b.mid", "c.mp4", "d.tif", "e.wav", "f.avi"}}, linkedNeedsOfThisBuild());
+    int versioned = 0;
+    for (const PackageNeed& need : mergedNeeds(all)) {
+        QString installed;
+        for (const QString& name : need.names) {
+            const ProgramRun run = runProgram("dpkg-query", {"-W", "-f=${db:Status-Abbrev}|${Version}", name});
+            if (run.output.startsWith("ii")) {
+                installed = run.output.section('|', 1);
+                break;
+            }
+        }
+        EXPECT_FALSE(installed.isEmpty()) << need.names.join(" | ").toStdString() << " is not installed here";
+        if (!need.minimumVersion.isEmpty()) {
+            ++versioned;
+            EXPECT_GE(compareDebianVersions(installed, need.minimumVersion), 0)
+                << need.names.first().toStdString() << ' ' << installed.toStdString() << " < " << need.minimumVersion.toStdString();
+        }
     }
+    EXPECT_GT(versioned, 10); // dpkg-shlibdeps gave least versions
 }
 
 TEST(SaverNeedsOnThisMachine, EverySaverPackagesHoldWhatTheProgramAndItsPluginsLoadAndNothingElse)

@@ -1,8 +1,10 @@
 #include "Compiler.h"
 
 #include "DebianPackage.h"
+#include "LinkedNeedsOfThisBuild.h"
 #include "PackagePlan.h"
 #include "SetupHeader.h"
+#include "setupcommon/Releases.h"
 #include "setupcommon/Trailer.h"
 #include "setupcommon/XzStreams.h"
 
@@ -87,12 +89,9 @@ QString outputPath(const SetupScript& script)
 }
 
 // What the self-installing file checks: the saver's needs and its own.
-QStringList installerNeeds(const QStringList& saverNeeds)
+QList<PackageNeed> selfInstallerNeeds(const QList<PackageNeed>& saverNeeds)
 {
-    QStringList packages = saverNeeds + installerPackages();
-    packages.sort();
-    packages.removeDuplicates();
-    return packages;
+    return mergedNeeds(saverNeeds + installerNeeds(linkedNeedsOfThisBuild()));
 }
 
 } // namespace
@@ -128,9 +127,11 @@ Compiler::Output Compiler::compile(const SetupScript& script, ScriptError& error
     try {
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw CompileFailure{QString("cannot create %1: %2").arg(partial, out.errorString())};
-        const QStringList needs = saverPackages(saverContents(plan));
-        const QByteArray header = setupHeader(script.value("AppName"), QFileInfo(target).fileName(), installerNeeds(needs),
-                                              QFileInfo(stubPath_).size());
+        const QList<PackageNeed> needs = saverNeeds(saverContents(plan), linkedNeedsOfThisBuild());
+        const QList<PackageNeed> checked = selfInstallerNeeds(needs);
+        const QByteArray header = setupHeader({script.value("AppName"), QFileInfo(target).fileName(), checked,
+                                               oldestReleaseThatRuns(checked), QFileInfo(stubPath_).size()});
+        output.runsOn = runsOnSentence(checked);
         writeInstaller(stubPath_, header, plan, out);
         out.close();
         // Made before the installer takes its name: whoever waits for the installer finds both.

@@ -14,6 +14,7 @@ public:
         QString installer;
         QString debianPackage;        // empty when it could not be made
         QString debianPackageProblem; // why not
+        QString runsOn;               // "Runs on Debian 12 and 13", from the versions the saver needs
     };
 
     // Compiles the script into the self-installing file and, beside it, the Debian package

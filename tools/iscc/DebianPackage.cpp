@@ -1,5 +1,7 @@
 #include "DebianPackage.h"
 
+#include "NeedsCheck.h"
+#include "setupcommon/Releases.h"
 #include "setupcommon/SaverNames.h"
 
 #include <QDateTime>
@@ -79,18 +81,21 @@ QString maintainer(const SetupScript& script)
     return email.contains(u'@') && !email.contains(u' ') ? shown + " <" + email + '>' : shown;
 }
 
-QByteArray controlFile(const SetupScript& script, const DebianPackage& package, const QStringList& depends, qint64 bytes)
+QByteArray controlFile(const SetupScript& script, const DebianPackage& package, const QList<PackageNeed>& depends, qint64 bytes)
 {
     const QString title = oneLine(script.value("AppName"));
     const QString publisher = oneLine(script.value("AppPublisher"));
     const QString site = oneLine(script.value("AppPublisherURL"));
     QString text = "Package: " + package.packageName + "\nVersion: " + package.version + "\nArchitecture: " + package.architecture +
                    "\nMaintainer: " + maintainer(script) + "\nInstalled-Size: " + QString::number((bytes + 1023) / 1024) +
-                   "\nDepends: " + depends.join(QStringLiteral(", ")) + "\nSection: x11\nPriority: optional\n";
+                   "\nDepends: " + dependsLine(depends) + "\nSection: x11\nPriority: optional\n";
     if (site.startsWith(QLatin1String("http://")) || site.startsWith(QLatin1String("https://")))
         text += "Homepage: " + site + '\n';
     text += "Description: " + title + " (screensaver)\n Screensaver made with Lumarq";
     text += publisher.isEmpty() ? QStringLiteral(".\n") : " by " + publisher + ".\n";
+    // What apt shows when it refuses the package for libraries too old.
+    text += " .\n " + runsOnSentence(depends) + ". On an older system its libraries (Qt, the C and C++ libraries) are\n"
+            " too old: ask its author for a copy made on that system.\n";
     return text.toUtf8();
 }
 
@@ -180,7 +185,22 @@ QByteArray screensaverDesktopEntry(const QString& title, const QString& command)
            "OnlyShowIn=MATE;XFCE;\n";
 }
 
-QString writeDebianPackage(const SetupScript& script, const PackagePlan& plan, const QStringList& depends,
+QByteArray preinstScript(const QList<PackageNeed>& depends)
+{
+    return "#!/bin/sh\n"
+           "# Refuses, before anything is unpacked, a saver that this system's libraries are too old for.\n"
+           "needs='" + needsShellValue(depends) + "'\n"
+           "upgrade_to='" + shellSingleQuoted(oldestReleaseThatRuns(depends)) + "'\n" +
+           needsCheckFunctions() + "\n\n"
+           "case $1 in\n"
+           "  install | upgrade)\n"
+           "    check_versions\n"
+           "    [ -z \"$refusal\" ] || { printf '%s\\n' \"$refusal\" >&2; exit 1; } ;;\n"
+           "esac\n"
+           "exit 0\n";
+}
+
+QString writeDebianPackage(const SetupScript& script, const PackagePlan& plan, const QList<PackageNeed>& depends,
                            const QString& outputFolder, QString& error)
 {
     const DebianPackage package = debianPackageFor(script.value("AppName"), publicationVersion());
@@ -195,6 +215,9 @@ QString writeDebianPackage(const SetupScript& script, const PackagePlan& plan, c
         const qint64 bytes = stageFiles(plan, root);
         stageManagerFiles(script, plan, package, root);
         writeFile(root + "/DEBIAN/control", controlFile(script, package, depends, bytes));
+        writeFile(root + "/DEBIAN/preinst", preinstScript(depends));
+        QFile::setPermissions(root + "/DEBIAN/preinst", QFile::permissions(root + "/DEBIAN/preinst") | QFileDevice::ExeOwner |
+                                                            QFileDevice::ExeGroup | QFileDevice::ExeOther);
         buildPackage(root, partial);
         std::error_code ec;
         std::filesystem::rename(partial.toStdString(), target.toStdString(), ec);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PackagePlan.h"
+#include "setupcommon/SaverNeeds.h"
 #include "setupcommon/SetupScript.h"
 
 #include <QString>
@@ -9,7 +10,9 @@
 // The saver as a Debian package beside its self-installing file, for all users of a computer:
 // the saver and its folder under /usr/lib/lumarq-savers, the saver's command where screen-saver
 // managers look for programs (/usr/libexec/xscreensaver), and a screen-saver desktop entry.
-// Made with dpkg-deb; `depends` become its Depends, so that apt brings what the saver needs.
+// Made with dpkg-deb; `depends` become its Depends, with their least versions, so that apt brings
+// what the saver needs and refuses a saver made on a newer system; its preinst refuses the same
+// when dpkg is given the file directly.
 struct DebianPackage {
     QString packageName; // lumarq-saver-‹plain name›
     QString version;     // increases with every publication, so that a new one upgrades
@@ -28,5 +31,9 @@ QString publicationVersion();
 QByteArray screensaverDesktopEntry(const QString& title, const QString& command);
 
 // Writes the package into `outputFolder`; returns its path, or an empty string with error set.
-QString writeDebianPackage(const setup::SetupScript& script, const PackagePlan& plan, const QStringList& depends,
+// The package's preinst: stops dpkg before it unpacks anything on a system whose libraries are
+// older than `depends` ask, with the same sentence the self-installing file says.
+QByteArray preinstScript(const QList<setup::PackageNeed>& depends);
+
+QString writeDebianPackage(const setup::SetupScript& script, const PackagePlan& plan, const QList<setup::PackageNeed>& depends,
                            const QString& outputFolder, QString& error);

@@ -1,15 +1,11 @@
 #include "SetupHeader.h"
 
+#include "NeedsCheck.h"
+
 #include <QFile>
 #include <QMap>
 
 namespace {
-
-// A value inside single quotes in the shell: a quote closes, is escaped and opens again.
-QByteArray singleQuoted(const QString& text)
-{
-    return text.toUtf8().replace('\'', "'\\''");
-}
 
 // Keeps a text on one line, as the header's comment and values must be.
 QString oneLine(QString text)
@@ -25,33 +21,43 @@ QByteArray headerTemplate()
     return file.readAll();
 }
 
-} // namespace
-
-QByteArray setupHeader(const QString& title, const QString& fileName, const QStringList& packages, qint64 stubSize)
+// Replaces each "@NAME@" of `values` in one pass, so that a value holding "@NAME@" stays as it is.
+QByteArray filledIn(const QByteArray& text, const QMap<QByteArray, QByteArray>& values)
 {
-    const QByteArray text = headerTemplate();
-    // The values keep every line a line, so the count is the template's.
-    const QMap<QByteArray, QByteArray> values = {
-        {"HEADER_LINES", QByteArray::number(text.count('\n'))},
-        {"STUB_SIZE", QByteArray::number(stubSize)},
-        {"FILE", oneLine(fileName).toUtf8().replace('"', '_')},
-        {"TITLE", singleQuoted(oneLine(title))},
-        {"NEEDS", packages.join(u' ').toLatin1()},
-    };
-    // One pass, so that a value holding "@NAME@" stays as it is.
-    QByteArray header;
+    QByteArray filled;
     qsizetype at = 0;
     for (qsizetype open = text.indexOf('@'); open >= 0; open = text.indexOf('@', at)) {
         const qsizetype close = text.indexOf('@', open + 1);
         const QByteArray name = close < 0 ? QByteArray() : text.mid(open + 1, close - open - 1);
-        header += text.mid(at, open - at);
+        filled += text.mid(at, open - at);
         if (values.contains(name)) {
-            header += values.value(name);
+            filled += values.value(name);
             at = close + 1;
         } else {
-            header += '@';
+            filled += '@';
             at = open + 1;
         }
     }
-    return header + text.mid(at);
+    return filled + text.mid(at);
+}
+
+} // namespace
+
+QByteArray setupHeader(const SetupHeaderInput& in)
+{
+    const QByteArray text = headerTemplate();
+    QMap<QByteArray, QByteArray> values = {
+        {"STUB_SIZE", QByteArray::number(in.stubSize)},
+        {"FILE", oneLine(in.fileName).toUtf8().replace('"', '_')},
+        {"TITLE", shellSingleQuoted(oneLine(in.title))},
+        {"NEEDS", needsShellValue(in.needs)},
+        {"UPGRADE_TO", shellSingleQuoted(oneLine(in.upgradeTo))},
+        {"NEEDS_CHECK", needsCheckFunctions()},
+    };
+    // The header's own line count: the template's and the lines the values bring.
+    qsizetype lines = text.count('\n');
+    for (const QByteArray& value : values)
+        lines += value.count('\n');
+    values.insert("HEADER_LINES", QByteArray::number(lines));
+    return filledIn(text, values);
 }

@@ -1,8 +1,9 @@
 // ISCC: compiles an installer script into one self-installing executable and, beside it, a
 // Debian package of the same saver.
 //   ISCC <script>
-// Exit code 0 on success; on failure the reason (with file and line for script errors) goes to
-// standard error and the exit code is 1.
+// On success it names the files it made and, on a line of its own, the systems the saver runs
+// on ("Runs on Debian 12 and 13"), with exit code 0. On failure the reason (with file and line
+// for script errors) goes to standard error and the exit code is 1.
 
 #include "Compiler.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
         return 1;
     }
     out << "Successful compile: " << QDir::toNativeSeparators(output.installer) << '\n';
+    out << output.runsOn << '\n';
     if (output.debianPackage.isEmpty())
         err << "warning: no Debian package: " << output.debianPackageProblem << '\n';
     else

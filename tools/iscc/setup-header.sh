@@ -1,10 +1,11 @@
 #!/bin/sh
 # A self-installing screensaver. Run it:  sh "./@FILE@"  [/SILENT | /VERYSILENT]
 # This shell part needs only the base system. It checks that the Debian packages the saver needs
-# are installed, offers to install the missing ones through apt (with consent), and then starts
-# the installer program that follows it in this file.
+# are installed in versions new enough, offers to install the missing ones through apt (with
+# consent), and then starts the installer program that follows it in this file.
 title='@TITLE@'
 needs='@NEEDS@'
+upgrade_to='@UPGRADE_TO@'
 header_lines=@HEADER_LINES@
 stub_size=@STUB_SIZE@
 
@@ -56,21 +57,34 @@ consent() {
   return 1
 }
 
+@NEEDS_CHECK@
+
 installed() {
-  case $(dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null) in
-    ii*) return 0 ;;
-  esac
+  [ -n "$(installed_version "$1")" ] && return 0
   # A package of another name may provide it (renamed libraries on newer releases).
   dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
     grep -Eq "^ii[^|]*\|(.*[ ,])?$1([ ,(]|\$)"
 }
 
+# Sets missing to the needs none of whose names is installed, each by its first name.
 missing_packages() {
   missing=
-  for package in $needs; do
-    installed "$package" || missing="$missing $package"
-  done
+  while read -r names least parts label; do
+    [ -n "$names" ] || continue
+    found=no
+    for name in $(printf '%s' "$names" | tr ',' ' '); do
+      installed "$name" && { found=yes; break; }
+    done
+    [ "$found" = yes ] || missing="$missing ${names%%,*}"
+  done <<NEEDS
+$needs
+NEEDS
   missing=${missing# }
+}
+
+# The packages the saver needs, by their first names.
+package_names() {
+  printf '%s\n' "$needs" | while read -r names rest; do [ -n "$names" ] && printf '%s ' "${names%%,*}"; done
 }
 
 is_root() { [ "$(id -u)" = 0 ]; }
@@ -118,7 +132,7 @@ check_libraries() {
   say "$title cannot be installed: this computer lacks libraries it needs:
 $not_found
 On Debian or Ubuntu these come with the packages:
-  $needs"
+  $(package_names)"
   exit 1
 }
 
@@ -127,11 +141,16 @@ set -- $(tail -c 4 "$self" | od -An -tu1) "$@"
 kind=$1
 shift 4
 if [ "$kind" = 1 ] && command -v dpkg-query >/dev/null 2>&1; then
+  # A saver made on a newer system cannot run here, whatever apt installs.
+  check_versions
+  [ -z "$refusal" ] || { say "$refusal"; exit 1; }
   missing_packages
   if [ -n "$missing" ]; then
     get_missing
     missing_packages
     [ -z "$missing" ] || stop_missing "apt did not install them all."
+    check_versions
+    [ -z "$refusal" ] || { say "$refusal"; exit 1; }
   fi
 fi
 

@@ -1,14 +1,16 @@
 #include "SaverNeeds.h"
 
+#include "DebianVersion.h"
+
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 
 namespace setup {
 
 namespace {
 
 enum class When {
-    EverySaver,    // the program as every saver starts it
-    Installer,     // the self-installing file's own window and unpacking
     Kind,          // a saver of the kind code in `keys`
     MediaExtension // a file in the saver folder whose extension is one of `keys`
 };
@@ -19,23 +21,13 @@ struct Need {
     const char* packages; // Debian 12 names, separated by spaces
 };
 
-// Checked against the libraries the built program, its engine, its modules (the Flash engine,
-// the HEIF decoder, the video-shape probe) and the Qt plugins they load really link
-// (tests/tools/SaverNeedsTest.cpp).
-constexpr Need Needs[] = {
-    // Qt Core, Gui (with the xcb platform plugin and the JPEG, PNG, BMP and ICO readers), Widgets
-    // and Multimedia (with its GStreamer backend); PAM for the password; zlib and xz for Flash movies;
-    // libheif for HEIC, HEIF and AVIF photos; GStreamer's discoverer for a video's shape and rotation.
-    {When::EverySaver, "",
-     "libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libpam0g zlib1g liblzma5 libheif1 "
-     "libgstreamer1.0-0 libgstreamer-plugins-base1.0-0"},
-    // The installer window is Qt Widgets; the payload is xz with a SHA-256 checksum.
-    {When::Installer, "", "libqt6core6 libqt6gui6 libqt6widgets6 libssl3 liblzma5"},
-    // 3D: the engine draws with OpenGL through Qt and prepares in parallel (Qt Concurrent); Mesa
-    // renders in software where there is no GPU.
-    {When::Kind, "2", "libqt6opengl6 libqt6concurrent6 libgl1 libegl1 libgl1-mesa-dri libglx-mesa0 libegl-mesa0"},
-    // Flash: the movie plays in Ruffle inside Qt WebEngine, which runs its own helper process.
-    {When::Kind, "3", "libqt6webenginewidgets6 libqt6webenginecore6 libqt6webenginecore6-bin"},
+// What the built files load by name at run time, beyond the libraries they link. Checked against
+// the Qt plugins and GStreamer elements they really load (tests/tools/SaverNeedsTest.cpp).
+constexpr Need RuntimeNeeds[] = {
+    // 3D: Mesa renders in software where there is no GPU.
+    {When::Kind, "2", "libgl1-mesa-dri libglx-mesa0 libegl-mesa0"},
+    // Flash: Qt WebEngine runs its own helper process.
+    {When::Kind, "3", "libqt6webenginecore6-bin"},
     // Music and video go through GStreamer: parsers, decoders and audio output.
     {When::MediaExtension, "mp3 wav", "gstreamer1.0-plugins-base gstreamer1.0-plugins-good"},
     {When::MediaExtension, "mid midi", "gstreamer1.0-plugins-base gstreamer1.0-plugins-bad timgm6mb-soundfont"},
@@ -46,6 +38,13 @@ constexpr Need Needs[] = {
     {When::MediaExtension, "tif tiff webp", "qt6-image-formats-plugins"},
 };
 
+// The libraries a saver or its installer links, directly or through GStreamer, that Debian 13
+// renamed with a "t64" ending (on amd64 the new package provides the old name at its own
+// version). Of Qt's, only Qt Core was renamed.
+const QStringList RenamedForTime64 = {"libqt6core6", "libglib2.0-0", "libssl3"};
+
+const QLatin1String Time64Ending("t64");
+
 QStringList words(const char* text)
 {
     return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts);
@@ -54,10 +53,6 @@ QStringList words(const char* text)
 bool applies(const Need& need, const SaverContents& saver)
 {
     switch (need.when) {
-    case When::EverySaver:
-        return true;
-    case When::Installer:
-        return false;
     case When::Kind:
         return saver.kindCode.trimmed() == QLatin1String(need.keys);
     case When::MediaExtension:
@@ -70,37 +65,115 @@ bool applies(const Need& need, const SaverContents& saver)
     return false;
 }
 
-QStringList sortedOnce(QStringList packages)
+// The name a library has on Debian 12, whichever release named it.
+QString olderName(const QString& package)
 {
+    return package.endsWith(Time64Ending) ? package.chopped(Time64Ending.size()) : package;
+}
+
+QStringList withRenamedAlternative(QStringList names)
+{
+    const QString first = names.first();
+    QString other;
+    if (first.endsWith(Time64Ending))
+        other = olderName(first);
+    else if (RenamedForTime64.contains(first))
+        other = first + Time64Ending;
+    if (!other.isEmpty() && !names.contains(other))
+        names.insert(1, other);
+    return names;
+}
+
+QString higherVersion(const QString& a, const QString& b)
+{
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return compareDebianVersions(a, b) >= 0 ? a : b;
+}
+
+} // namespace
+
+QList<PackageNeed> parseDepends(const QString& line)
+{
+    static const QRegularExpression alternative(R"(^\s*([a-z0-9][a-z0-9+.\-]*)(?::\w+)?\s*(?:\(\s*([<>=]+)\s*([^)\s]+)\s*\))?\s*$)");
+    QList<PackageNeed> needs;
+    for (const QString& entry : line.split(u',', Qt::SkipEmptyParts)) {
+        PackageNeed need;
+        for (const QString& choice : entry.split(u'|')) {
+            const QRegularExpressionMatch match = alternative.match(choice);
+            if (!match.hasMatch())
+                continue;
+            need.names << match.captured(1);
+            if (match.captured(2) == QLatin1String(">="))
+                need.minimumVersion = higherVersion(need.minimumVersion, match.captured(3));
+        }
+        if (!need.names.isEmpty())
+            needs << need;
+    }
+    return needs;
+}
+
+QString dependsLine(const QList<PackageNeed>& needs)
+{
+    QStringList entries;
+    for (const PackageNeed& need : needs) {
+        QStringList choices;
+        for (const QString& name : need.names)
+            choices << (need.minimumVersion.isEmpty() ? name : name + " (>= " + need.minimumVersion + ')');
+        entries << choices.join(QStringLiteral(" | "));
+    }
+    return entries.join(QStringLiteral(", "));
+}
+
+QList<PackageNeed> mergedNeeds(const QList<PackageNeed>& needs)
+{
+    QMap<QString, PackageNeed> byName; // keyed by the Debian 12 name, so both names meet
+    for (const PackageNeed& need : needs) {
+        if (need.names.isEmpty())
+            continue;
+        PackageNeed& merged = byName[olderName(need.names.first())];
+        if (merged.names.isEmpty())
+            merged.names = need.names;
+        merged.minimumVersion = higherVersion(merged.minimumVersion, need.minimumVersion);
+    }
+    QList<PackageNeed> merged;
+    for (PackageNeed need : byName) {
+        need.names = withRenamedAlternative(need.names);
+        merged << need;
+    }
+    return merged;
+}
+
+QStringList runtimePackages(const SaverContents& saver)
+{
+    QStringList packages;
+    for (const Need& need : RuntimeNeeds) {
+        if (applies(need, saver))
+            packages += words(need.packages);
+    }
     packages.sort();
     packages.removeDuplicates();
     return packages;
 }
 
-QStringList packagesWhen(When when)
+QList<PackageNeed> saverNeeds(const SaverContents& saver, const LinkedNeeds& linked)
 {
-    QStringList packages;
-    for (const Need& need : Needs) {
-        if (need.when == when)
-            packages += words(need.packages);
-    }
-    return sortedOnce(packages);
+    QList<PackageNeed> needs = parseDepends(linked.everySaver);
+    const QString kind = saver.kindCode.trimmed();
+    if (kind == QLatin1String("2"))
+        needs += parseDepends(linked.scene3D);
+    if (kind == QLatin1String("3"))
+        needs += parseDepends(linked.flash);
+    for (const QString& package : runtimePackages(saver))
+        needs << PackageNeed{{package}, {}};
+    return mergedNeeds(needs);
 }
 
-} // namespace
-
-QStringList saverPackages(const SaverContents& saver)
+QList<PackageNeed> installerNeeds(const LinkedNeeds& linked)
 {
-    QStringList packages;
-    for (const Need& need : Needs) {
-        if (applies(need, saver))
-            packages += words(need.packages);
-    }
-    return sortedOnce(packages);
+    return mergedNeeds(parseDepends(linked.installer));
 }
-
-QStringList installerPackages() { return packagesWhen(When::Installer); }
-
-QStringList everySaverPackages() { return packagesWhen(When::EverySaver); }
 
 } // namespace setup
