@@ -4,6 +4,7 @@
 #   scripts/setup.sh run      ... then start the editor
 #   scripts/setup.sh test     ... then run every test headless
 #   scripts/setup.sh other-computer-packages   only install what scripts/test-other-computer.sh needs
+#   scripts/setup.sh other-computer-desktop RELEASE   only list what a second system of RELEASE gets
 set -euo pipefail
 
 PACKAGES=(
@@ -24,9 +25,10 @@ PACKAGES=(
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   # GStreamer's X11 video sink, for the playback benchmark's reference player
   gstreamer1.0-x
-  # system services: X11 windows, user password check, installer compression and checksum
-  libxcb1-dev libx11-dev libx11-xcb-dev libpam0g-dev liblzma-dev libssl-dev
-  # phone photo formats: HEIC/HEIF and AVIF through libheif (its HEVC and AV1 decoders come with libheif1);
+  # system services: X11 windows, user password check (PAM's pkg-config file requires audit's
+  # on Debian 13), installer compression and checksum
+  libxcb1-dev libx11-dev libx11-xcb-dev libpam0g-dev libaudit-dev liblzma-dev libssl-dev
+  # phone photo formats: HEIC/HEIF and AVIF through libheif (its HEVC and AV1 decoders: below);
   # WebP comes with qt6-image-formats-plugins
   libheif1 libheif-dev
   # Flash movies: Ruffle (an npm package) inside the web engine; zlib for compressed movies
@@ -35,22 +37,33 @@ PACKAGES=(
   # media as other programs write it: ffmpeg, ImageMagick, heif-enc, cjpeg -progressive, a real progressive panorama
   ffmpeg imagemagick libheif-examples libjpeg-turbo-progs gdk-pixbuf-tests
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth bc xz-utils libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-damage0-dev
-  # a screen-saver manager that runs the installed saver in the end-to-end test
-  xscreensaver
+  # a screen-saver manager that runs the installed saver in the end-to-end test; beside it, what a
+  # desktop may also have (another manager, D-Bus's session starter for X), which no test may trip on
+  xscreensaver mate-screensaver dbus-x11 dbus-daemon
   # xrandr: splits the test X server's screen into two monitors
   x11-xserver-utils
-  # fuzzing: clang with libFuzzer and the sanitizer runtimes
-  clang libclang-rt-14-dev
+  # fuzzing: clang with libFuzzer and the sanitizer runtimes (below)
+  clang
   # the 3D engine's benchmark runs xscreensaver's GL hacks beside it
   xscreensaver-gl
 )
+# Where a release names a package differently, by the release's code name.
+PACKAGES_bookworm=(
+  # clang's sanitizer and libFuzzer runtimes; libheif1 carries its HEVC and AV1 decoders
+  libclang-rt-14-dev
+)
+PACKAGES_trixie=(
+  libclang-rt-19-dev
+  # libheif's decoders (HEIC, AVIF) and HEVC encoder (heif-enc) are plugins, only recommended
+  libheif-plugin-libde265 libheif-plugin-dav1d libheif-plugin-x265
+)
 
-# Only for scripts/test-other-computer.sh (not part of the default tests): it makes a second
-# Debian 12 system with debootstrap and runs published savers in it.
+# Only for scripts/test-other-computer.sh and scripts/test-fresh-debian.sh (not part of the
+# default tests): they make a second Debian system with debootstrap and run savers or the tests in it.
 OTHER_COMPUTER_PACKAGES=(
   debootstrap xdotool x11-apps
 )
-# What that second system gets on top of `debootstrap --variant=minbase bookworm`: a desktop
+# What that second system gets on top of `debootstrap --variant=minbase bookworm|trixie`: a desktop
 # without Qt (X and GL client libraries, Mesa, fontconfig and fonts, GLib, D-Bus, xkbcommon,
 # GStreamer base and good plugins, OpenSSL), sudo for its ordinary user, and the tools the test
 # drives it with. Installed into that system, never on this machine.
@@ -59,12 +72,25 @@ OTHER_COMPUTER_DESKTOP=(
   libxcb1 libxcb-icccm4 libxcb-image0 libxcb-keysyms1 libxcb-randr0 libxcb-render-util0 libxcb-shape0
   libxcb-shm0 libxcb-sync1 libxcb-xfixes0 libxcb-xkb1 libxcb-xinerama0 libxcb-cursor0
   libgl1 libegl1 libglx0 libopengl0 libgles2 libgl1-mesa-dri libglx-mesa0 libegl-mesa0
-  fontconfig fonts-dejavu-core libglib2.0-0 dbus libdbus-1-3 libxkbcommon0 libxkbcommon-x11-0 xkb-data
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good libssl3 openssl ca-certificates
+  fontconfig fonts-dejavu-core dbus libdbus-1-3 libxkbcommon0 libxkbcommon-x11-0 xkb-data
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good openssl ca-certificates
   sudo x11-utils
 )
+# Debian 13 renamed these for its 64-bit time_t.
+OTHER_COMPUTER_DESKTOP_bookworm=(libglib2.0-0 libssl3)
+OTHER_COMPUTER_DESKTOP_trixie=(libglib2.0-0t64 libssl3t64)
+
+# The names of LIST and of LIST_RELEASE for a release (bookworm, trixie); a release after
+# trixie takes trixie's names.
+for_release() { # for_release LIST RELEASE
+  local own="$1_trixie"
+  [ "$2" = bookworm ] && own="$1_bookworm"
+  local -n common=$1 extra=$own
+  printf '%s\n' "${common[@]}" "${extra[@]}"
+}
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+release="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
@@ -90,11 +116,16 @@ install_missing() {
   fi
 }
 
-if [ "${1:-}" = other-computer-packages ]; then
-  install_missing "${OTHER_COMPUTER_PACKAGES[@]}"
-  exit 0
-fi
-install_missing "${PACKAGES[@]}"
+case "${1:-}" in
+  other-computer-packages)
+    install_missing "${OTHER_COMPUTER_PACKAGES[@]}"
+    exit 0 ;;
+  other-computer-desktop)
+    for_release OTHER_COMPUTER_DESKTOP "$2"
+    exit 0 ;;
+esac
+mapfile -t packages < <(for_release PACKAGES "$release")
+install_missing "${packages[@]}"
 
 # The Flash player's files: the npm packages that the lock file pins, checked against
 # their integrity hashes.

@@ -1,27 +1,33 @@
 #!/usr/bin/env bash
-# Installs published savers on another computer: a Debian 12 system made with
-# `debootstrap --variant=minbase bookworm` plus what a desktop without Qt has, in which each case
-# runs in a fresh copy, in a chroot that sees this machine's X server (an Xvfb started here).
+# Installs published savers on another computer: a Debian 12 or 13 system made with
+# `debootstrap --variant=minbase bookworm|trixie` plus what a desktop without Qt has, in which each
+# case runs in a fresh copy, in a chroot that sees this machine's X server (an Xvfb started here).
 #   sudo scripts/test-other-computer.sh [BUILD_FOLDER [CASES]]   (default: build, every case)
 # CASES is an extended regular expression over the case names at the end of this script.
+# LUMARQ_RELEASE=trixie installs on Debian 13 (default: bookworm, Debian 12).
+# LUMARQ_SAVERS=FOLDER installs the savers published into FOLDER by another build (such as the
+# one scripts/test-fresh-debian.sh makes on Debian 13) instead of publishing them with BUILD_FOLDER.
 # Needs root and the Debian package registry. The system is made once and kept in
-# BUILD_FOLDER/other-computer/base (delete it to make it anew); a run then takes some minutes.
+# BUILD_FOLDER/other-computer/base-RELEASE (delete it to make it anew); a run then takes some minutes.
 # LUMARQ_MANAGER_ENTRIES=only runs just the experiment with mate-screensaver's theme entries.
 # Exit code 0 when every case passed.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$here/build}" && pwd)"
+release="${LUMARQ_RELEASE:-bookworm}"
 work="$build/other-computer"
-base="$work/base"
+base="$work/base-$release"
 savers="$work/savers"
+[ -n "${LUMARQ_SAVERS:-}" ] && savers="$(cd "$LUMARQ_SAVERS" && pwd)"
 display=:77
 user=tester
 
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (debootstrap, chroot)" >&2; exit 2; }
 "$here/scripts/setup.sh" other-computer-packages
 # The second system's packages, listed once in setup.sh.
-eval "$(sed -n '/^OTHER_COMPUTER_DESKTOP=(/,/^)/p' "$here/scripts/setup.sh")"
+mapfile -t desktop < <("$here/scripts/setup.sh" other-computer-desktop "$release")
+source "$here/scripts/debian-system.sh"
 
 log() { printf '\n=== %s\n' "$*"; }
 passed=0
@@ -31,31 +37,17 @@ check() { # check DESCRIPTION COMMAND...
   if "$@"; then echo "PASS: $what"; passed=$((passed + 1)); else echo "FAIL: $what"; failed=$((failed + 1)); fi
 }
 
-mirror="$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)"
-mirror="${mirror:-http://deb.debian.org/debian}"
-
 make_base() {
   [ -f "$base/.complete" ] && return
-  log "making the second system in $base"
-  rm -rf "$base.part"
-  debootstrap --variant=minbase bookworm "$base.part" "$mirror"
-  cat >"$base.part/etc/apt/sources.list" <<EOF
-deb $mirror bookworm main
-deb $mirror bookworm-updates main
-deb ${mirror%/debian}/debian-security bookworm-security main
-EOF
-  cp /etc/resolv.conf "$base.part/etc/resolv.conf"
-  chroot "$base.part" apt-get -q update
-  chroot "$base.part" env DEBIAN_FRONTEND=noninteractive apt-get -q -y install --no-install-recommends "${OTHER_COMPUTER_DESKTOP[@]}"
-  chroot "$base.part" useradd -m -s /bin/sh "$user"
-  echo "$user ALL=(ALL) NOPASSWD: ALL" >"$base.part/etc/sudoers.d/$user"
-  chmod 0440 "$base.part/etc/sudoers.d/$user"
-  chroot "$base.part" apt-get clean
-  touch "$base.part/.complete"
-  mv "$base.part" "$base"
+  make_debian_system "$release" "$base.new" "${desktop[@]}"
+  chroot "$base.new" id "$user" >/dev/null 2>&1 || chroot "$base.new" useradd -m -s /bin/sh "$user"
+  echo "$user ALL=(ALL) NOPASSWD: ALL" >"$base.new/etc/sudoers.d/$user"
+  chmod 0440 "$base.new/etc/sudoers.d/$user"
+  mv "$base.new" "$base"
 }
 
 make_savers() {
+  [ -n "${LUMARQ_SAVERS:-}" ] && return # published by another build
   cmake --build "$build" --target publish_test_savers lumarq 3dcore iscc setup_stub -j2 >/dev/null
   # Published again only when the program or the compiler has changed since.
   if [ "$savers/.complete" -nt "$build/lumarq/lumarq" ] && [ "$savers/.complete" -nt "$build/lumarq/InnoSetup/ISCC" ]; then
@@ -77,19 +69,8 @@ start_x() {
 }
 
 root=
-mounted=()
 leave_system() {
-  local pid m
-  if [ -n "$root" ]; then
-    # What still runs in the copy (a D-Bus session, gvfs) goes first, then every mount in it.
-    for pid in $(ls /proc | grep '^[0-9]*$'); do
-      [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$root" ] && kill -9 "$pid" 2>/dev/null
-    done
-    sleep 0.5
-    for m in $(awk -v r="$root" 'index($2, r) == 1 { print $2 }' /proc/mounts | sort -r); do umount -l "$m" 2>/dev/null || true; done
-  fi
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
-  mounted=()
+  leave_debian_system "$root"
   [ -n "$root" ] && rm -rf "$root"
   root=
 }
@@ -106,17 +87,7 @@ enter_system() {
   root="$work/case"
   rm -rf "$root"
   cp -a "$base" "$root"
-  cp /etc/resolv.conf "$root/etc/resolv.conf"
-  mount -t proc proc "$root/proc"; mounted+=("$root/proc")
-  mount --bind /dev "$root/dev"; mounted+=("$root/dev")
-  mount --bind /dev/pts "$root/dev/pts"; mounted+=("$root/dev/pts")
-  # Shared memory as a desktop has it (the web engine of Flash savers needs it).
-  mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"; mounted+=("$root/dev/shm")
-  mkdir -p "$root/tmp/.X11-unix"
-  mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"; mounted+=("$root/tmp/.X11-unix")
-  # Downloaded packages are kept between the copies, so that each is fetched once.
-  mkdir -p "$work/apt-archives/partial"
-  mount --bind "$work/apt-archives" "$root/var/cache/apt/archives"; mounted+=("$root/var/cache/apt/archives")
+  enter_debian_system "$root" "$work/apt-archives-$release"
   if [ -d "$savers" ]; then cp "$savers"/*.run "$savers"/*.deb "$root/home/$user/"; fi
   chroot "$root" chown -R "$user:" "/home/$user"
 }
