@@ -4,8 +4,9 @@
 
 #include "project/ProjectFile.h"
 
-// The project reader takes any bytes; what it reads completely, the writer
-// writes back, and that reads as the same project.
+// The project reader takes any bytes, the slide show's section after the Ctrl+Z
+// included; what it reads completely, the writer writes back, and that reads as
+// the same project, section and kept unknown lines alike.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzzsupport::startApplication(argc, argv);

@@ -58,6 +58,17 @@ void projectSeeds()
     full.EffectSelection.reset();
     full.EffectSelection.set(0).set(22).set(133);
     seed("project_file", "full.lmq", projectFileBytes(full));
+    // The slide show's own section, with a key of a later version kept as it was.
+    Project shown = full;
+    shown.Show.portraitFill = PortraitFill::Blur;
+    shown.Show.panZoom = true;
+    shown.Show.panZoomAmount = 25;
+    shown.Show.caption = CaptionText::DateAndName;
+    shown.Show.order = ShowOrder::Shuffle;
+    shown.Show.clock = ClockFace::TimeAndDate;
+    shown.Show.monitors = MonitorSlides::Different;
+    shown.Show.unknownLines = {"Sparkle=3"};
+    seed("project_file", "section.lmq", projectFileBytes(shown));
 }
 
 QByteArray quadrantPcx()

@@ -60,4 +60,5 @@ struct SpinRange {
 constexpr SpinRange SlideInterval{80, 100000, 5};
 constexpr SpinRange EffectDuration{0, 100000, 10};
 constexpr SpinRange TransitionsSpeed{1, 100000, 1};
+constexpr SpinRange PanZoomAmount{1, 50, 1}; // percent
 } // namespace projectlimits

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "project/ColorRule.h"
+#include "project/ShowSection.h"
 #include "project/ValueForms.h"
 
 namespace {
@@ -194,7 +195,7 @@ QByteArray projectFileBytes(const Project& p)
 
     out.text(p.VideoPath);
     out.flag(p.VideoRestart);
-    return out.bytes();
+    return out.bytes() + showsection::bytes(p.Show);
 }
 
 void WriteProjectFile(const QString& path, const Project& project)
@@ -208,6 +209,9 @@ ProjectReadResult readProjectBytes(const QByteArray& bytes, Project& project)
     ProjectReadResult result;
     try {
         readFields(in, project, result.effectsRead);
+        // The section after the data's Ctrl+Z; a file without one holds the defaults.
+        const qsizetype dataEnd = bytes.indexOf('\x1a');
+        project.Show = showsection::read(dataEnd < 0 ? QByteArray() : bytes.mid(dataEnd + 1));
     } catch (const StopLoad& stop) {
         result.outcome = ProjectReadResult::Outcome::Stopped;
         result.line = in.line();

@@ -7,7 +7,9 @@
 #include "project/TextFiles.h"
 
 // The ".lmq" project file: one value per line, CR LF after every line, no
-// header. `info.dat` in a saver folder is a byte copy of it.
+// header; then, when the slide show's own choices differ from their defaults,
+// their section after a Ctrl+Z line (project/ShowSection.h). `info.dat` in a
+// saver folder is a byte copy of it.
 
 using ProjectFileError = TextFileError;
 
@@ -34,6 +36,7 @@ void WriteProjectFile(const QString& path, const Project& project);
 // Reads the lines in order into `project`, field by field. The lists are
 // appended to (Open empties them first). A load stops at the first line that
 // is not what it must be: the fields before it keep their new values and the
-// fields after it keep the values `project` held.
+// fields after it keep the values `project` held. A load that reads every line
+// sets the show choices from the section, or to their defaults without one.
 ProjectReadResult readProjectBytes(const QByteArray& bytes, Project& project);
 ProjectReadResult ReadProjectFile(const QString& path, Project& project);

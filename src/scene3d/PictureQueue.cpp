@@ -6,7 +6,7 @@
 #include <cassert>
 #include <memory>
 
-#include "scene3d/TexturePreparation.h"
+#include "scene3d/TextureDecode.h"
 
 namespace textures {
 

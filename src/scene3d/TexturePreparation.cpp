@@ -5,14 +5,9 @@
 #include <QSaveFile>
 
 #include "scene3d/PictureQueue.h"
+#include "scene3d/TextureDecode.h"
 
 namespace textures {
-
-namespace {
-// Pictures are decoded no smaller than this before they are stretched to 512: a 6000 x 4000
-// JPEG then decodes at one eighth (750 x 500), with no loss that shows on the canvas.
-constexpr int kDecodeSide = 480;
-}
 
 QImage freshCanvas()
 {
@@ -64,11 +59,6 @@ bool saveTexture(const QImage& canvas, const QString& path, int quality)
     if (!writer.write(canvas.convertToFormat(QImage::Format_RGB888)))
         return false;
     return file.commit();
-}
-
-pictures::LoadedPicture loadEntry(const QString& source)
-{
-    return pictures::loadPicture(source, QSize(kDecodeSide, kDecodeSide));
 }
 
 QString finishEntry(QImage& canvas, const pictures::LoadedPicture& loaded, int sceneIndex, const QString& target)

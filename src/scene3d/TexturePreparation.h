@@ -41,9 +41,6 @@ QString preparedFileName(int position);
 // Saves the canvas as a baseline 24-bit colour JPEG; false when the file cannot be written.
 bool saveTexture(const QImage& canvas, const QString& path, int quality);
 
-// Loads one entry's picture, decoded no larger than the canvas needs.
-pictures::LoadedPicture loadEntry(const QString& source);
-
 // Finishes one entry whose picture has been loaded: stretches it over the canvas, cuts the
 // corners for "Magic glass" and saves the canvas as `target`. Empty on success; otherwise a
 // sentence naming the file and what went wrong, and nothing is saved.
