@@ -67,14 +67,12 @@ void slideChange(benchmark::State& state, bool prefetch)
         const QString path = photos().paths[index++ % photos().paths.size()];
         if (prefetch) {
             state.PauseTiming(); // the interval between two ticks: the decode happens then
-            slides.prepare(path, kScreen);
+            slides.prepare(path, {kScreen});
             while (!slides.decodeFinished())
                 QThread::msleep(1);
             state.ResumeTiming();
         }
-        QString error;
-        const QImage image = slides.take(path, kScreen, &error);
-        picture.setPicture(image);
+        picture.setPicture(slides.take(path, {kScreen}).picture);
         picture.repaint();
         state.PauseTiming();
         picture.finishTransition();
@@ -98,13 +96,13 @@ void BM_ThousandSlideShowPeakMemory(benchmark::State& state)
     SlidePrefetch slides;
     const int count = int(state.range(0));
     for (auto _ : state) {
-        slides.prepare(photos().paths[0], kScreen);
+        slides.prepare(photos().paths[0], {kScreen});
         for (int i = 0; i < count; ++i) {
             const QString& path = photos().paths[i % photos().paths.size()];
-            picture.setPicture(slides.take(path, kScreen, nullptr));
+            picture.setPicture(slides.take(path, {kScreen}).picture);
             picture.repaint();
             picture.finishTransition();
-            slides.prepare(photos().paths[(i + 1) % photos().paths.size()], kScreen);
+            slides.prepare(photos().paths[(i + 1) % photos().paths.size()], {kScreen});
         }
     }
     rusage usage{};

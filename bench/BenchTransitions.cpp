@@ -4,6 +4,9 @@
 // from a Release build:
 //   build/bench/bench_transitions [--benchmark_filter=4K/1core]
 // On a busy machine the CPU time of the one-core runs is the figure to read.
+// Beside them, a frame of a slide under pan and zoom (a landscape photo filling
+// the screen; a portrait photo over its blurred backdrop), drawn between two
+// transitions at the display's rate, and the backdrop's making, once a slide.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,7 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include <QImage>
+
+#include "transitions/BlurredBackdrop.h"
 #include "transitions/EffectTable.h"
+#include "transitions/PanZoom.h"
+#include "transitions/SlideFrame.h"
 #include "transitions/TransitionRenderer.h"
 
 namespace {
@@ -89,6 +97,60 @@ void registerAll(Size size, int threads)
     }
 }
 
+QImage photoOf(QSize size)
+{
+    QImage photo(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(photo.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = 0xFF000000u | uint32_t((x * 7) & 0xFF) << 16 | uint32_t((y * 5) & 0xFF) << 8 | uint32_t((x + y) & 0xFF);
+    }
+    return photo;
+}
+
+// One frame of a moving slide, a third of the way through an eight-second move
+// (a fraction of a pixel, so neighbours are mixed as in most frames).
+void movingSlideFrame(benchmark::State& state, Size size, bool portrait)
+{
+    const QSize screen(size.width, size.height);
+    const QSize photoSize = portrait ? QSize(size.height * 3 / 4, size.height) : screen;
+    const QRect at = slides::shownRect(photoSize, screen, false);
+    const slides::PanMove move(at.size(), slides::panZoomScale(15, 8000), 8000, false);
+    const QImage enlarged = photoOf(move.enlarged());
+    const QImage backdrop = portrait ? slides::blurredBackdrop(enlarged, screen) : QImage();
+    Pictures& pictures = picturesOf(size);
+    const transitions::Frame out{pictures.out.data(), pictures.width, pictures.height, pictures.width};
+    const QPointF topLeft = move.topLeftAt(2667) + QPointF(0.37, 0);
+    for (auto _ : state) {
+        slides::composeMovingSlide(transitions::viewOf(backdrop), 0xFF000000u, transitions::viewOf(enlarged), topLeft,
+                                   at, out);
+        benchmark::DoNotOptimize(pictures.out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The blurred backdrop of a 12-megapixel portrait photo, made once a slide off the window's thread.
+void makeBackdrop(benchmark::State& state, Size size)
+{
+    const QImage photo = photoOf(QSize(3024, 4032));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(slides::blurredBackdrop(photo, QSize(size.width, size.height)));
+}
+
+void registerSlideFrames()
+{
+    for (const Size& size : {FullHd, Uhd}) {
+        const std::string prefix = std::string(size.name) + "/1core/";
+        benchmark::RegisterBenchmark((prefix + "pan and zoom, landscape").c_str(), movingSlideFrame, size, false)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((prefix + "pan and zoom, portrait over blurred backdrop").c_str(), movingSlideFrame,
+                                     size, true)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((prefix + "blurred backdrop of a 12 MP photo").c_str(), makeBackdrop, size)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,6 +159,7 @@ int main(int argc, char** argv)
     registerAll(FullHd, 1);
     registerAll(Uhd, 1);
     registerAll(Uhd, cores);
+    registerSlideFrames();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -36,6 +36,8 @@ PACKAGES=(
   # tests and benchmarks
   # media as other programs write it: ffmpeg, ImageMagick, heif-enc, cjpeg -progressive, a real progressive panorama
   ffmpeg imagemagick libheif-examples libjpeg-turbo-progs gdk-pixbuf-tests
+  # photo dates as cameras and phones write them (exiftool); reading captions and the clock off the screen
+  libimage-exiftool-perl tesseract-ocr
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth bc xz-utils libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-damage0-dev
   # a screen-saver manager that runs the installed saver in the end-to-end test; beside it, what a
   # desktop may also have (another manager, D-Bus's session starter for X), which no test may trip on

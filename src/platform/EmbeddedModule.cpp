@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 #include <dlfcn.h>
 #include <sys/mman.h>
@@ -33,10 +35,14 @@ int moduleInMemory(const QString& resource)
     return fd;
 }
 
-} // namespace
-
-void* loadEmbeddedModule(const QString& resource, const char* symbol, QString* problem)
+// Loads the module once; later look-ups of other entry points find it loaded.
+void* openModule(const QString& resource, QString* problem)
 {
+    static QMutex mutex;
+    static QHash<QString, void*> opened;
+    const QMutexLocker lock(&mutex);
+    if (void* module = opened.value(resource))
+        return module;
     const int fd = moduleInMemory(resource);
     if (fd < 0) {
         *problem = QStringLiteral("the module %1 is missing from the program").arg(resource);
@@ -53,6 +59,17 @@ void* loadEmbeddedModule(const QString& resource, const char* symbol, QString* p
         *problem = QString::fromLocal8Bit(reason);
         return nullptr;
     }
+    opened.insert(resource, module);
+    return module;
+}
+
+} // namespace
+
+void* loadEmbeddedModule(const QString& resource, const char* symbol, QString* problem)
+{
+    void* module = openModule(resource, problem);
+    if (!module)
+        return nullptr;
     void* entry = dlsym(module, symbol);
     if (!entry)
         *problem = QStringLiteral("the module %1 has no entry point %2").arg(resource, QLatin1String(symbol));

@@ -12,7 +12,36 @@
 
 #include "transitions/EffectTable.h"
 #include "transitions/Frame.h"
+#include "transitions/OverlayLabel.h"
+#include "transitions/SlideFrame.h"
 #include "transitions/TransitionRenderer.h"
+
+namespace {
+
+// A label's distance from the frame's edges, as a share of the frame's shorter side.
+constexpr int LabelMarginDivisor = 40;
+
+int labelMargin(QSize frame) { return std::max(8, std::min(frame.width(), frame.height()) / LabelMarginDivisor); }
+
+// `view` cut to at most `size`, from its top left.
+transitions::FrameView cut(transitions::FrameView view, QSize size)
+{
+    return {view.pixels, std::min(view.width, size.width()), std::min(view.height, size.height()), view.stride};
+}
+
+// Copies `from` into `out` from their top lefts, as far as both reach.
+void copyFrame(const QImage& from, QImage& out)
+{
+    const transitions::FrameView source = transitions::viewOf(from);
+    const transitions::Frame target = transitions::frameOf(out);
+    if (!source.pixels || !target.pixels)
+        return;
+    const int width = std::min(source.width, target.width);
+    for (int y = 0; y < std::min(source.height, target.height); ++y)
+        std::copy_n(source.pixels + qsizetype(y) * source.stride, width, target.pixels + qsizetype(y) * target.stride);
+}
+
+} // namespace
 
 TransitionPicture::TransitionPicture(QWidget* parent)
     : QWidget(parent), renderer_(new transitions::TransitionRenderer)
@@ -24,6 +53,12 @@ TransitionPicture::TransitionPicture(QWidget* parent)
     animation_.setSingleShot(true); // set afresh for each frame, at the moment it falls due
     renderer_->setRowThreads(QThread::idealThreadCount()); // only frames larger than 1440p are split
     connect(&animation_, &QTimer::timeout, this, &TransitionPicture::advance);
+    moving_.setTimerType(Qt::PreciseTimer);
+    connect(&moving_, &QTimer::timeout, this, [this] {
+        if (!panning() || moveElapsed() >= layers_.move.durationMs())
+            moving_.stop();
+        update();
+    });
     now_ = [] {
         static QElapsedTimer monotonic = [] { QElapsedTimer t; t.start(); return t; }();
         return monotonic.elapsed();
@@ -62,7 +97,7 @@ void TransitionPicture::setTransparent(bool transparent)
     update();
 }
 
-int TransitionPicture::setPicture(const QImage& picture)
+int TransitionPicture::setPicture(const QImage& picture, SlideLayers layers)
 {
     effectSelIndex_ = effects::nextSelectionIndex(effectSelIndex_);
     const auto index = static_cast<size_t>(effectSelIndex_);
@@ -70,6 +105,9 @@ int TransitionPicture::setPicture(const QImage& picture)
 
     from_ = currentFrame();
     picture_ = picture;
+    layers_ = std::move(layers);
+    moving_.stop();
+    moveStartedAt_ = -1;
     composed_ = QImage();
     setTransparent(false);
     to_ = composedFrame();
@@ -88,6 +126,7 @@ int TransitionPicture::setPicture(const QImage& picture)
 
 void TransitionPicture::assignPicture(const QImage& picture)
 {
+    layers_ = {};
     finishTransition();
     picture_ = picture;
     invalidate();
@@ -95,6 +134,7 @@ void TransitionPicture::assignPicture(const QImage& picture)
 
 void TransitionPicture::clearPicture()
 {
+    layers_ = {};
     finishTransition();
     picture_ = QImage();
     invalidate();
@@ -105,7 +145,29 @@ void TransitionPicture::finishTransition()
     animation_.stop();
     running_ = false;
     from_ = to_ = mixed_ = QImage();
+    startMove();
     update();
+}
+
+void TransitionPicture::setOverlay(const QImage& label, Qt::Corner corner)
+{
+    overlay_ = label;
+    overlayCorner_ = corner;
+    update();
+}
+
+// The slide's move begins once nothing else moves on the control.
+void TransitionPicture::startMove()
+{
+    if (!panning() || moveStartedAt_ >= 0)
+        return;
+    moveStartedAt_ = now_();
+    moving_.start(std::max(1, int(1000.0 / refreshRate())));
+}
+
+qint64 TransitionPicture::moveElapsed() const
+{
+    return moveStartedAt_ < 0 ? 0 : std::clamp<qint64>(now_() - moveStartedAt_, 0, layers_.move.durationMs());
 }
 
 double TransitionPicture::refreshRate() const
@@ -138,51 +200,107 @@ void TransitionPicture::scheduleNextFrame()
     animation_.start(static_cast<int>(std::clamp<qint64>(wait, 0, effectSpeed_)));
 }
 
+QSize TransitionPicture::deviceSize() const { return (QSizeF(size()) * devicePixelRatioF()).toSize(); }
+
 QRect TransitionPicture::pictureRect(const QSize& size) const
 {
-    if (pictureSize_ == apsStretch || size.isEmpty())
-        return rect();
-    QSize fitted = size;
-    if (fitted.width() > width() || fitted.height() > height())
-        fitted.scale(this->size(), Qt::KeepAspectRatio);
-    return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    return slides::shownRect(size, deviceSize(), pictureSize_ == apsStretch);
 }
 
 QImage TransitionPicture::composedFrame() const
 {
-    if (width() <= 0 || height() <= 0)
+    const QSize pixels = deviceSize();
+    if (pixels.isEmpty())
         return {};
-    if (composed_.size() == size())
+    if (composed_.size() == pixels)
         return composed_;
-    QImage frame(size(), QImage::Format_RGB32);
-    {
+    QImage frame(pixels, QImage::Format_RGB32);
+    if (slideMoves()) {
+        drawMovingFrame(frame); // the move's first frame: the transition brings it in
+    } else {
         QPainter painter(&frame);
         painter.fillRect(frame.rect(), color_.alpha() == 0 ? QColor(Qt::black) : color_);
+        if (!layers_.backdrop.isNull())
+            painter.drawImage(0, 0, layers_.backdrop);
         if (!picture_.isNull()) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(pictureRect(picture_.size()), picture_);
         }
+        painter.end();
+        drawCaption(frame);
     }
+    frame.setDevicePixelRatio(devicePixelRatioF());
     composed_ = frame;
     return frame;
+}
+
+void TransitionPicture::drawCaption(QImage& out) const
+{
+    if (layers_.caption.isNull())
+        return;
+    const QSize pixels = deviceSize();
+    QPainter painter(&out);
+    painter.drawImage(slides::labelPlace(pixels, layers_.caption.size(), layers_.captionCorner, labelMargin(pixels)).topLeft(),
+                      layers_.caption);
+}
+
+// The moving picture where its move stands now (at its start before the move begins).
+void TransitionPicture::drawMovingFrame(QImage& out) const
+{
+    const QColor fill = color_.alpha() == 0 ? QColor(Qt::black) : color_;
+    const QRect at = pictureRect(layers_.move.view());
+    slides::composeMovingSlide(cut(transitions::viewOf(layers_.backdrop), out.size()), fill.rgb(),
+                               transitions::viewOf(layers_.enlarged), layers_.move.topLeftAt(moveElapsed()), at,
+                               transitions::frameOf(out));
+    drawCaption(out);
+}
+
+// Draws what the control shows now into `out`, from its top left, as far as `out` reaches.
+void TransitionPicture::drawFrame(QImage& out) const
+{
+    if (running_) {
+        const QSize common = out.size().boundedTo(from_.size()).boundedTo(to_.size());
+        if (frameShown_ == 0
+            || !renderer_->render(lastEffectNumber_, cut(transitions::viewOf(from_), common),
+                                  cut(transitions::viewOf(to_), common), pacer_.progressOf(frameShown_),
+                                  effectSize_, transitions::frameOf(out)))
+            copyFrame(from_, out);
+        return;
+    }
+    if (panning())
+        drawMovingFrame(out);
+    else
+        copyFrame(composedFrame(), out);
 }
 
 // What is on screen now, as the start of the next transition.
 QImage TransitionPicture::currentFrame() const
 {
-    if (running_) {
-        QImage shown;
-        if (frameShown_ > 0 && renderer_->render(lastEffectNumber_, from_, to_, pacer_.progressOf(frameShown_),
-                                                 effectSize_, shown))
-            return shown;
-        return from_;
-    }
     if (transparent_) {
-        QImage black(size(), QImage::Format_RGB32);
+        QImage black(deviceSize(), QImage::Format_RGB32);
         black.fill(Qt::black);
         return black;
     }
-    return composedFrame();
+    if (!running_ && !panning())
+        return composedFrame();
+    QImage shown(deviceSize(), QImage::Format_RGB32);
+    if (shown.isNull())
+        return {};
+    drawFrame(shown);
+    return shown;
+}
+
+// The whole frame to show, with the device pixel ratio, where it cannot be drawn in place.
+QImage TransitionPicture::wholeFrame()
+{
+    if (!running_ && !panning())
+        return composedFrame();
+    if (mixed_.size() != deviceSize() || mixed_.format() != QImage::Format_RGB32)
+        mixed_ = QImage(deviceSize(), QImage::Format_RGB32);
+    mixed_.setDevicePixelRatio(1.0);
+    drawFrame(mixed_);
+    mixed_.setDevicePixelRatio(devicePixelRatioF());
+    return mixed_;
 }
 
 void TransitionPicture::resizeEvent(QResizeEvent*)
@@ -191,28 +309,28 @@ void TransitionPicture::resizeEvent(QResizeEvent*)
     composed_ = QImage();
 }
 
-// A transition frame painted over the whole control goes straight into the
-// window's backing store when that is a plain 32-bit image and nothing covers
-// the control: a full frame copied once less, which is most of a frame's cost.
-bool TransitionPicture::drawFrameInPlace(const QPaintEvent& event, QPainter& painter)
+// The pixels of the window's backing store under the control, when that is a plain 32-bit
+// image, the paint covers the whole control and nothing covers it: a frame drawn there is a
+// full frame copied once less, which is most of a frame's cost. A null image otherwise.
+QImage TransitionPicture::backingStoreArea(const QPaintEvent& event, QPainter& painter) const
 {
     QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
     const QTransform toDevice = painter.deviceTransform();
-    if (!device || device->devType() != QInternal::Image || toDevice.type() > QTransform::TxTranslate
+    if (!device || device->devType() != QInternal::Image || toDevice.type() > QTransform::TxScale
         || event.region() != QRegion(rect()) || visibleRegion() != QRegion(rect()))
-        return false;
+        return {};
     auto* target = static_cast<QImage*>(device);
+    const QImage::Format format = target->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        return {};
     const QPointF origin = toDevice.map(QPointF(0, 0));
-    const QRect area(QPoint(qRound(origin.x()), qRound(origin.y())), size());
-    if (target->devicePixelRatio() != 1.0 || QPointF(area.topLeft()) != origin || !target->rect().contains(area))
-        return false;
-    const transitions::Frame whole = transitions::frameOf(*target);
-    if (!whole.pixels)
-        return false;
-    const transitions::Frame out{whole.pixels + static_cast<qsizetype>(area.y()) * whole.stride + area.x(),
-                                 area.width(), area.height(), whole.stride};
-    return renderer_->render(lastEffectNumber_, transitions::viewOf(from_), transitions::viewOf(to_),
-                             pacer_.progressOf(frameShown_), effectSize_, out);
+    const QPoint corner(qRound(origin.x()), qRound(origin.y()));
+    const QRect area = QRect(corner, deviceSize()).intersected(target->rect());
+    if (qAbs(origin.x() - corner.x()) > 0.01 || qAbs(origin.y() - corner.y()) > 0.01 || area.topLeft() != corner
+        || area.isEmpty())
+        return {};
+    return QImage(target->bits() + qsizetype(area.y()) * target->bytesPerLine() + qsizetype(area.x()) * 4,
+                  area.width(), area.height(), target->bytesPerLine(), format);
 }
 
 void TransitionPicture::paintEvent(QPaintEvent* event)
@@ -220,15 +338,18 @@ void TransitionPicture::paintEvent(QPaintEvent* event)
     if (transparent_)
         return;
     QPainter painter(this);
-    if (running_ && frameShown_ > 0) {
-        if (drawFrameInPlace(*event, painter))
-            return;
-        if (renderer_->render(lastEffectNumber_, from_, to_, pacer_.progressOf(frameShown_), effectSize_, mixed_)) {
-            painter.drawImage(0, 0, mixed_);
-            return;
-        }
+    QImage inPlace = backingStoreArea(*event, painter);
+    if (!inPlace.isNull())
+        drawFrame(inPlace);
+    else
+        painter.drawImage(QPointF(0, 0), wholeFrame());
+    if (!overlay_.isNull()) {
+        const QSize pixels = deviceSize();
+        const QRect place = slides::labelPlace(pixels, overlay_.size(), overlayCorner_, labelMargin(pixels));
+        QImage label = overlay_;
+        label.setDevicePixelRatio(devicePixelRatioF());
+        painter.drawImage(QPointF(place.topLeft()) / devicePixelRatioF(), label);
     }
-    painter.drawImage(0, 0, running_ ? from_ : composedFrame());
 }
 
 SlideSurface makeSlideSurface(QWidget* parent)

@@ -9,12 +9,22 @@
 #include <QWidget>
 
 #include "transitions/FramePacer.h"
+#include "transitions/PanZoom.h"
 
 class QFrame;
 
 namespace transitions {
 class TransitionRenderer;
 }
+
+// What a slide brings beside its picture; each part may be missing.
+struct SlideLayers {
+    QImage backdrop;     // fills the control around the picture, at the control's device size
+    QImage caption;      // laid over the slide in captionCorner (outlinedLabel)
+    Qt::Corner captionCorner = Qt::BottomLeftCorner;
+    QImage enlarged;     // the picture at move.enlarged(), for pan and zoom
+    slides::PanMove move; // starts when the transition that brings the slide ends
+};
 
 // A picture that brings each new picture in with a transition. Which
 // transition plays is chosen by the selection sequence: loading a picture moves
@@ -46,7 +56,7 @@ public:
 
     // Shows `picture`, brought in from what is shown now; moves the selection
     // index on and returns the effect number played.
-    int setPicture(const QImage& picture);
+    int setPicture(const QImage& picture, SlideLayers layers = {});
     // Shows `picture` at once: no transition, the selection index stays.
     void assignPicture(const QImage& picture);
     void clearPicture();
@@ -58,8 +68,18 @@ public:
     // its start; 1 when no transition runs.
     double shownProgress() const { return running_ ? pacer_.progressOf(frameShown_) : 1.0; }
 
-    // What the control shows when no transition runs: colour and picture at its size.
+    // What the control shows when no transition runs: colour, backdrop, picture and caption, at
+    // the control's size in device pixels (the image carries the device pixel ratio). Under pan
+    // and zoom, the frame the move starts from.
     QImage composedFrame() const;
+    // The control's size in device pixels: slides are drawn at the screen's own pixels.
+    QSize deviceSize() const;
+    // The slide has a pan and zoom move; it plays while no transition runs.
+    bool slideMoves() const { return layers_.move.moves() && !layers_.enlarged.isNull(); }
+    bool panning() const { return !running_ && slideMoves(); }
+
+    // A label laid over every frame, slides and transitions alike (the clock); a null image for none.
+    void setOverlay(const QImage& label, Qt::Corner corner);
 
     // The clock the transitions run on, in milliseconds: a monotonic one unless a test sets its own.
     void setClock(std::function<qint64()> now) { now_ = std::move(now); }
@@ -75,7 +95,12 @@ protected:
 private:
     QRect pictureRect(const QSize& pictureSize) const;
     QImage currentFrame() const;
-    bool drawFrameInPlace(const QPaintEvent& event, QPainter& painter);
+    QImage backingStoreArea(const QPaintEvent& event, QPainter& painter) const;
+    void drawFrame(QImage& out) const;
+    void drawMovingFrame(QImage& out) const;
+    void drawCaption(QImage& out) const;
+    QImage wholeFrame();
+    void startMove();
     void advance();
     void scheduleNextFrame();
     void invalidate();
@@ -88,7 +113,10 @@ private:
     QColor color_ = Qt::black;
     bool transparent_ = false;
     QImage picture_;
+    SlideLayers layers_;
     int lastEffectNumber_ = -1;
+    QImage overlay_;
+    Qt::Corner overlayCorner_ = Qt::TopRightCorner;
 
     // The running transition: the two frames it mixes, the number of the frame shown last,
     // and that frame where it is not drawn straight onto the screen's image.
@@ -102,7 +130,10 @@ private:
 
     std::function<qint64()> now_;
     qint64 startedAt_ = 0;
+    qint64 moveStartedAt_ = -1; // -1 until the slide's move begins
+    qint64 moveElapsed() const;
     QTimer animation_;
+    QTimer moving_; // one repaint a refresh while the picture moves
     transitions::TransitionRenderer* renderer_;
 };
 

@@ -231,4 +231,60 @@ TEST(TransitionPicture, SizeModesStretchOrCentreTheBestFit)
     EXPECT_EQ(centred.pixelColor(50, 20), QColor(Qt::green)); // above the 30-pixel-high picture
 }
 
+// A slide with pan and zoom: it stands still while the transition brings it, then moves
+// on the control's clock, inside its picture, and rests at the end of its move.
+TEST(TransitionPicture, APanAndZoomSlideMovesBetweenTransitions)
+{
+    TransitionPicture picture;
+    picture.resize(80, 60);
+    picture.show();
+    qint64 now = 1000;
+    picture.setClock([&] { return now; });
+    QImage photo(96, 72, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 2, y * 3, 128));
+    SlideLayers layers;
+    layers.move = slides::PanMove(QSize(80, 60), 1.2, 2000, false);
+    layers.enlarged = photo;
+    picture.setEffectSpeed(0);
+    picture.setPicture(photo, layers);
+    ASSERT_TRUE(picture.panning());
+    const QImage first = picture.grab().toImage();
+    now += 1000;
+    const QImage second = picture.grab().toImage();
+    now += 5000;
+    const QImage last = picture.grab().toImage();
+    EXPECT_NE(first, second);
+    EXPECT_NE(second, last);
+    EXPECT_EQ(first.pixel(0, 0), photo.pixel(0, 4)); // the move starts at the left, upper part in view
+    EXPECT_EQ(last.pixel(79, 59), photo.pixel(95, 63)); // and ends at the right edge, inside the picture
+    now += 1000;
+    EXPECT_EQ(picture.grab().toImage(), last);
+}
+
+// The screen's own pixels: a one-pixel checker stays one pixel, whatever the scale
+// (this test also runs at QT_SCALE_FACTOR 2 and 1.5).
+TEST(TransitionPictureDevicePixels, AOnePixelCheckerStaysOnePixel)
+{
+    TransitionPicture picture;
+    picture.resize(120, 90);
+    picture.setPictureSize(TransitionPicture::apsCenterBestFit);
+    picture.show();
+    const double ratio = picture.devicePixelRatioF();
+    QImage checker(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            checker.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    picture.assignPicture(checker);
+    EXPECT_EQ(picture.composedFrame().size(), picture.deviceSize());
+    const QImage shown = picture.grab().toImage();
+    ASSERT_EQ(shown.size(), (QSizeF(120, 90) * ratio).toSize());
+    const QPoint middle(shown.width() / 2, shown.height() / 2);
+    int flips = 0;
+    for (int x = middle.x() - 20; x < middle.x() + 20; ++x)
+        flips += shown.pixel(x, middle.y()) != shown.pixel(x + 1, middle.y());
+    EXPECT_EQ(flips, 40) << "device pixel ratio " << ratio;
+}
+
 } // namespace

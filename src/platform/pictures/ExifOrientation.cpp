@@ -1,5 +1,7 @@
 #include "platform/pictures/ExifOrientation.h"
 
+#include "platform/pictures/TiffView.h"
+
 #include <QTransform>
 
 #include <optional>
@@ -9,32 +11,6 @@ namespace {
 
 constexpr quint16 kOrientationTag = 0x0112;
 constexpr int kMaxSegmentsBeforeScan = 64;
-
-class TiffView {
-public:
-    TiffView(const char* data, qsizetype size, bool bigEndian) : data_(data), size_(size), bigEndian_(bigEndian) {}
-
-    std::optional<quint32> u16(qsizetype at) const { return read(at, 2); }
-    std::optional<quint32> u32(qsizetype at) const { return read(at, 4); }
-    std::optional<quint32> u8(qsizetype at) const { return read(at, 1); }
-
-private:
-    std::optional<quint32> read(qsizetype at, int bytes) const
-    {
-        if (at < 0 || at > size_ - bytes)
-            return std::nullopt;
-        quint32 value = 0;
-        for (int i = 0; i < bytes; ++i) {
-            const quint32 byte = quint8(data_[at + (bigEndian_ ? i : bytes - 1 - i)]);
-            value = (value << 8) | byte;
-        }
-        return value;
-    }
-
-    const char* data_;
-    qsizetype size_;
-    bool bigEndian_;
-};
 
 // The value of an Orientation entry whose field type is one of the integer
 // types; the value sits at the start of the entry's four-byte value field.
@@ -92,31 +68,37 @@ int orientationInTiff(const char* data, qsizetype size)
 
 } // namespace
 
-int jpegExifOrientation(const QByteArray& jpeg)
+QByteArrayView jpegExifTiff(const QByteArray& jpeg)
 {
     if (!jpeg.startsWith("\xFF\xD8"))
-        return 0;
+        return {};
     qsizetype pos = 2;
     for (int segment = 0; segment < kMaxSegmentsBeforeScan && pos + 4 <= jpeg.size(); ++segment) {
         if (quint8(jpeg[pos]) != 0xFF)
-            return 0;
+            return {};
         const quint8 marker = quint8(jpeg[pos + 1]);
         if (marker == 0xFF) { // fill byte
             ++pos;
             continue;
         }
         if (marker == 0xDA || marker == 0xD9) // start of scan, end of image
-            return 0;
+            return {};
         const qsizetype length = (qsizetype(quint8(jpeg[pos + 2])) << 8) | quint8(jpeg[pos + 3]);
         if (length < 2 || pos + 2 + length > jpeg.size())
-            return 0;
+            return {};
         const qsizetype payload = pos + 4;
         const qsizetype payloadSize = length - 2;
         if (marker == 0xE1 && payloadSize >= 6 && jpeg.mid(payload, 6) == QByteArray("Exif\0\0", 6))
-            return orientationInTiff(jpeg.constData() + payload + 6, payloadSize - 6);
+            return QByteArrayView(jpeg).sliced(payload + 6, payloadSize - 6);
         pos += 2 + length;
     }
-    return 0;
+    return {};
+}
+
+int jpegExifOrientation(const QByteArray& jpeg)
+{
+    const QByteArrayView tiff = jpegExifTiff(jpeg);
+    return tiff.isEmpty() ? 0 : orientationInTiff(tiff.data(), tiff.size());
 }
 
 int tiffExifOrientation(QByteArrayView tiff) { return orientationInTiff(tiff.data(), tiff.size()); }

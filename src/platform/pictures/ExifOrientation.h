@@ -9,6 +9,10 @@
 // as LONG, BYTE or a signed type, and other viewers honour all of them.
 namespace pictures {
 
+// The TIFF structure of the JPEG's APP1 "Exif" segment (a view into `jpeg`);
+// empty when there is none before the picture data.
+QByteArrayView jpegExifTiff(const QByteArray& jpeg);
+
 // The EXIF orientation (1 to 8) of the first Orientation tag in the JPEG's
 // APP1 "Exif" segment; 0 when there is none or it is not one of the eight.
 int jpegExifOrientation(const QByteArray& jpeg);

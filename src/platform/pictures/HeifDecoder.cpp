@@ -18,4 +18,14 @@ QImage decodeHeif(QByteArrayView bytes, QString* error)
     return picture;
 }
 
+QByteArray heifExifTiff(QByteArrayView bytes)
+{
+    static const platform::ModuleEntry<HeifExif> reader(QStringLiteral(":/pictures/heif/liblumarq_heif_decoder.so"),
+                                                        kHeifExifSymbol);
+    QByteArray tiff;
+    if (reader.entry)
+        reader.entry(bytes, &tiff);
+    return tiff;
+}
+
 } // namespace pictures

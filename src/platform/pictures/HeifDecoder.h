@@ -15,4 +15,8 @@ namespace pictures {
 // damaged file, a missing decoder (or libheif itself) or a picture over the limits.
 QImage decodeHeif(QByteArrayView bytes, QString* error);
 
+// The TIFF structure of the primary picture's Exif item; empty when the file
+// has none, is damaged, or libheif cannot be loaded.
+QByteArray heifExifTiff(QByteArrayView bytes);
+
 } // namespace pictures

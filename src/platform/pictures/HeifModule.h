@@ -12,4 +12,8 @@ namespace pictures {
 using DecodeHeif = void (*)(QByteArrayView bytes, QImage* picture, QString* error);
 inline constexpr char kDecodeHeifSymbol[] = "lumarqDecodeHeif";
 
+// Its second: the TIFF structure of the primary picture's Exif item in `*tiff`, empty for none.
+using HeifExif = void (*)(QByteArrayView bytes, QByteArray* tiff);
+inline constexpr char kHeifExifSymbol[] = "lumarqHeifExif";
+
 } // namespace pictures

@@ -1,5 +1,6 @@
 #include "platform/pictures/PictureLoader.h"
 
+#include "platform/pictures/ExifDate.h"
 #include "platform/pictures/PictureFormats.h"
 #include "platform/pictures/PictureLimits.h"
 #include "platform/pictures/PictureScaling.h"
@@ -13,7 +14,7 @@ namespace {
 
 LoadedPicture failure(const QString& path, const QString& reason)
 {
-    return {{}, QStringLiteral("Cannot load the picture \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason)};
+    return {{}, QStringLiteral("Cannot load the picture \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason), {}};
 }
 
 // Only regular files are read, so a name that leads to a device or a pipe
@@ -65,7 +66,7 @@ LoadedPicture loadPicture(const QString& path, QSize targetSize)
     const QImage image = decoder(bytes, targetSize, &error);
     if (image.isNull())
         return failure(path, error.isEmpty() ? QStringLiteral("the picture cannot be decoded") : error);
-    return {reduceToCover(image, targetSize), {}};
+    return {reduceToCover(image, targetSize), {}, pictureDateTaken(bytes).value_or(QDateTime())};
 }
 
 } // namespace pictures

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -10,6 +11,7 @@ namespace pictures {
 struct LoadedPicture {
     QImage image;  // null on failure
     QString error; // empty on success; a sentence naming the file and the reason
+    QDateTime taken; // when the photo was taken, from its EXIF block; invalid where it does not say
 
     bool ok() const { return error.isEmpty(); }
 };
@@ -21,7 +23,7 @@ struct LoadedPicture {
 // aspect ratio and covers the target (PictureScaling.h). The orientation a
 // JPEG or TIFF file records is applied. A missing, unreadable, truncated or
 // oversized file, or one of an unknown format, gives a null image and an
-// error text.
+// error text. The date the photo was taken comes with it (ExifDate.h).
 LoadedPicture loadPicture(const QString& path, QSize targetSize = {});
 
 } // namespace pictures

@@ -2,42 +2,33 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "platform/pictures/PictureLoader.h"
-
 SlidePrefetch::~SlidePrefetch()
 {
     if (pending_.isValid())
         pending_.waitForFinished();
 }
 
-SlidePrefetch::Result SlidePrefetch::decode(const QString& path, QSize target)
+bool SlidePrefetch::holds(const QString& path, const SlideLook& look, const QString& partner) const
 {
-    pictures::LoadedPicture loaded = pictures::loadPicture(path, target);
-    return {loaded.image, loaded.error};
+    return pending_.isValid() && path_ == path && look_ == look && partner_ == partner;
 }
 
-bool SlidePrefetch::holds(const QString& path, QSize target) const
+void SlidePrefetch::prepare(const QString& path, const SlideLook& look, const QString& partner)
 {
-    return pending_.isValid() && path_ == path && target_ == target;
-}
-
-void SlidePrefetch::prepare(const QString& path, QSize target)
-{
-    if (holds(path, target))
+    if (holds(path, look, partner))
         return;
     if (pending_.isValid())
-        pending_.waitForFinished(); // at most one decode at a time, and one picture held
+        pending_.waitForFinished(); // at most one decode at a time, and one slide held
     path_ = path;
-    target_ = target;
-    pending_ = QtConcurrent::run(&SlidePrefetch::decode, path, target);
+    partner_ = partner;
+    look_ = look;
+    pending_ = QtConcurrent::run([path, look, partner] { return prepareSlide(path, look, partner); });
 }
 
-QImage SlidePrefetch::take(const QString& path, QSize target, QString* error)
+PreparedSlide SlidePrefetch::take(const QString& path, const SlideLook& look, const QString& partner)
 {
-    Result result = holds(path, target) ? pending_.result() : decode(path, target);
+    PreparedSlide slide = holds(path, look, partner) ? pending_.result() : prepareSlide(path, look, partner);
     pending_ = {};
     path_.clear();
-    if (error)
-        *error = result.error;
-    return result.image;
+    return slide;
 }

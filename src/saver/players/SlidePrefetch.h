@@ -1,34 +1,28 @@
 #pragma once
 
 #include <QFuture>
-#include <QImage>
-#include <QSize>
 #include <QString>
 
-// Decodes the next slide in the background, at the size it will be shown, so a
-// slide change never waits for decoding. Holds one picture at most.
+#include "saver/players/SlidePreparation.h"
+
+// Prepares the next slide in the background, at the size it will be shown, so a
+// slide change never waits for decoding. Holds one slide at most.
 class SlidePrefetch {
 public:
     ~SlidePrefetch();
 
-    // Starts decoding `path` for `target` unless that one is already prepared.
-    void prepare(const QString& path, QSize target);
+    // Starts preparing `path` (with its `partner` for a pair) for `look` unless that one is already prepared.
+    void prepare(const QString& path, const SlideLook& look, const QString& partner = {});
 
-    // The picture of `path` at `target`: the prepared one when it matches,
-    // otherwise decoded now. Sets `error` and returns a null image on failure.
-    QImage take(const QString& path, QSize target, QString* error);
+    // The slide of `path` for `look`: the prepared one when it matches,
+    // otherwise prepared now. Its picture is null and its error set on failure.
+    PreparedSlide take(const QString& path, const SlideLook& look, const QString& partner = {});
 
-    bool holds(const QString& path, QSize target) const;
+    bool holds(const QString& path, const SlideLook& look, const QString& partner = {}) const;
     bool decodeFinished() const { return !pending_.isValid() || pending_.isFinished(); }
 
 private:
-    struct Result {
-        QImage image;
-        QString error;
-    };
-    static Result decode(const QString& path, QSize target);
-
-    QString path_;
-    QSize target_;
-    QFuture<Result> pending_;
+    QString path_, partner_;
+    SlideLook look_;
+    QFuture<PreparedSlide> pending_;
 };

@@ -8,12 +8,22 @@
 #include "project/ValueForms.h"
 #include "saver/ExitRules.h"
 #include "saver/players/SlideSequence.h"
+#include "saver/players/SlideCaption.h"
 #include "transitions/EffectTable.h"
+#include "transitions/OverlayLabel.h"
 #include "transitions/TransitionPicture.h"
+
+namespace {
+constexpr int ClockCheckMs = 5000;       // the clock's minute changes within this of the real one
+constexpr int CaptionLinesPerScreen = 30; // text heights, as shares of the screen's shorter side
+constexpr int ClockLinesPerScreen = 16;
+} // namespace
 
 SlideShowPlayer::SlideShowPlayer(TransitionPicture& picture, Window window) : picture_(picture), window_(window)
 {
     randomIndex = [](int n) { return int(QRandomGenerator::global()->bounded(n)); };
+    clock_.setInterval(ClockCheckMs);
+    QObject::connect(&clock_, &QTimer::timeout, [this] { showClock(); });
 }
 
 void SlideShowPlayer::setProject(const Project& project) { project_ = project; }
@@ -28,6 +38,9 @@ void SlideShowPlayer::start()
     picture_.setEffectSpeed(wholeNumber(project_.EffectDuration));
     pickList_ = effects::pickList(project_.EffectSelection);
     picture_.setEffectSelIndex(effectPick());
+    showClock();
+    if (project_.Show.clock != ClockFace::None)
+        clock_.start();
 }
 
 int SlideShowPlayer::effectPick() { return effects::pickSelectionIndex(pickList_, randomIndex); }
@@ -63,28 +76,85 @@ void SlideShowPlayer::tick()
     applyBackgroundColor();
 }
 
-// Slides are decoded for the screen the picture shows on; each screen of a run has its own size.
+// Slides are decoded for the screen the picture shows on, in its device pixels; each screen
+// of a run has its own size.
 QSize SlideShowPlayer::slideSize() const
 {
+    if (!picture_.deviceSize().isEmpty())
+        return picture_.deviceSize();
     const QScreen* screen = picture_.screen();
-    return screen ? screen->size() : QSize(1920, 1080);
+    return screen ? (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize() : QSize(1920, 1080);
+}
+
+// How the next slides are prepared. A move spans the time between the end of the
+// transition that brings its slide and the next change.
+SlideLook SlideShowPlayer::slideLook() const
+{
+    SlideLook look{slideSize(), picture_.pictureSize() == TransitionPicture::apsStretch, project_.Show.portraitFill};
+    if (project_.Show.panZoom) {
+        look.panZoomPercent = project_.Show.panZoomAmount;
+        look.moveMs = std::max(0, tickInterval() - std::max(0, picture_.effectSpeed()));
+        look.backwards = slidesShown_ % 2 == 1;
+    }
+    return look;
+}
+
+// The slide that shares the screen with the slide at `index` where two portraits pair up:
+// the one after it in the list.
+int SlideShowPlayer::partnerOf(int index) const
+{
+    const int count = int(project_.Slides.size());
+    return project_.Show.portraitFill == PortraitFill::Pair && count > 2 ? slideshow::nextInOrder(index, count) : -1;
+}
+
+SlideLayers SlideShowPlayer::layersOf(const PreparedSlide& slide, const QString& path) const
+{
+    SlideLayers layers;
+    layers.backdrop = slide.backdrop;
+    layers.enlarged = slide.enlarged;
+    layers.move = slide.move;
+    const QStringList caption = slideshow::captionLines(project_.Show.caption, path, slide.taken, QLocale());
+    layers.caption = slides::outlinedLabel(caption, slides::labelPixelHeight(slideSize(), CaptionLinesPerScreen), false);
+    layers.captionCorner = slideshow::CaptionCorner;
+    return layers;
 }
 
 // Shows the slide at the slide index, then starts decoding the one after it.
 void SlideShowPlayer::showSlide()
 {
     const int count = int(project_.Slides.size());
-    QString error;
-    const QImage picture = prefetch_.take(project_.Slides.at(slideIndex_), slideSize(), &error);
+    const int partner = partnerOf(slideIndex_);
+    const QString path = project_.Slides.at(slideIndex_);
+    const SlideLook look = slideLook();
+    const PreparedSlide slide = prefetch_.take(path, look, partner >= 0 ? project_.Slides.at(partner) : QString());
+    if (slide.paired)
+        slideIndex_ = partner;
+    ++slidesShown_;
 
     const int next = project_.SlideOrder == 0
                          ? slideshow::nextInOrder(slideIndex_, count)
                          : (nextRandomSlide_ = slideshow::drawRandom(slideIndex_, count, randomIndex));
-    prefetch_.prepare(project_.Slides.at(next), slideSize());
+    const int nextPartner = partnerOf(next);
+    prefetch_.prepare(project_.Slides.at(next), slideLook(), nextPartner >= 0 ? project_.Slides.at(nextPartner) : QString());
 
-    if (picture.isNull())
-        platform::fail(error);
-    picture_.setPicture(picture);
+    if (slide.picture.isNull())
+        platform::fail(slide.error);
+    picture_.setPicture(slide.picture, layersOf(slide, path));
+}
+
+// The clock over the show: its text and corner when either has changed.
+void SlideShowPlayer::showClock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QStringList lines = slideshow::clockLines(project_.Show.clock, now, QLocale());
+    const Qt::Corner corner = slideshow::clockCorner(now);
+    if (lines == clockShown_ && corner == clockCorner_)
+        return;
+    clockShown_ = lines;
+    clockCorner_ = corner;
+    const bool right = corner == Qt::TopRightCorner || corner == Qt::BottomRightCorner;
+    picture_.setOverlay(slides::outlinedLabel(lines, slides::labelPixelHeight(slideSize(), ClockLinesPerScreen), right),
+                        corner);
 }
 
 // A background that names no colour leaves the colour as it was; the show goes on.

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include <QSize>
+#include <QTimer>
 
 #include "saver/players/SaverPlayer.h"
 #include "saver/players/SlidePrefetch.h"
+#include "transitions/TransitionPicture.h"
 
 // The slide show of a saver window or of the full-screen test window: it owns
 // the effect pick list, the slide index and the decoding of the next slide,
@@ -37,6 +39,10 @@ private:
     void showSlide();
     void applyBackgroundColor();
     QSize slideSize() const;
+    SlideLook slideLook() const;
+    int partnerOf(int index) const;
+    SlideLayers layersOf(const PreparedSlide& slide, const QString& path) const;
+    void showClock();
 
     TransitionPicture& picture_;
     Window window_;
@@ -45,4 +51,8 @@ private:
     int slideIndex_ = 0;
     int nextRandomSlide_ = -1; // drawn one tick ahead so its picture can be decoded in advance
     SlidePrefetch prefetch_;
+    int slidesShown_ = 0; // pan and zoom moves alternate their direction
+    QTimer clock_;        // looks at the time now and then while a clock shows
+    QStringList clockShown_;
+    Qt::Corner clockCorner_ = Qt::TopRightCorner;
 };

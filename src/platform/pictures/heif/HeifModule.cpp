@@ -59,18 +59,37 @@ bool recordsTransformation(QByteArrayView file)
     return false;
 }
 
-// The EXIF orientation of the picture; 0 when it records none. The block
-// starts with the offset of its TIFF structure.
-int exifOrientation(const heif_image_handle* handle)
+// The TIFF structure of the picture's Exif block, empty when it has none. The
+// block starts with the offset of its TIFF structure.
+QByteArray exifTiff(const heif_image_handle* handle)
 {
     heif_item_id id = 0;
     if (heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) < 1)
-        return 0;
+        return {};
     QByteArray block(qsizetype(heif_image_handle_get_metadata_size(handle, id)), '\0');
     if (block.size() < 4 || heif_image_handle_get_metadata(handle, id, block.data()).code != heif_error_Ok)
-        return 0;
+        return {};
     const quint32 tiffStart = 4 + qFromBigEndian<quint32>(block.constData());
-    return tiffStart < quint32(block.size()) ? tiffExifOrientation(QByteArrayView(block).sliced(tiffStart)) : 0;
+    return tiffStart < quint32(block.size()) ? block.sliced(tiffStart) : QByteArray();
+}
+
+// The EXIF orientation of the picture; 0 when it records none.
+int exifOrientation(const heif_image_handle* handle) { return tiffExifOrientation(exifTiff(handle)); }
+
+// The Exif block of the file's primary picture, read without decoding it.
+QByteArray primaryExifTiff(QByteArrayView bytes)
+{
+    startLibheif();
+    HeifPointer<heif_context> context(heif_context_alloc());
+    heif_context_set_maximum_image_size_limit(context.get(), kMaxSide);
+    if (heif_context_read_from_memory_without_copy(context.get(), bytes.data(), size_t(bytes.size()), nullptr).code
+        != heif_error_Ok)
+        return {};
+    heif_image_handle* primary = nullptr;
+    if (heif_context_get_primary_image_handle(context.get(), &primary).code != heif_error_Ok)
+        return {};
+    HeifPointer<heif_image_handle> handle(primary);
+    return exifTiff(primary);
 }
 
 // The decoded interleaved pixels copied into a picture of our own, which the
@@ -131,4 +150,9 @@ QImage decodeWithLibheif(QByteArrayView bytes, QString* error)
 extern "C" Q_DECL_EXPORT void lumarqDecodeHeif(QByteArrayView bytes, QImage* picture, QString* error)
 {
     *picture = pictures::decodeWithLibheif(bytes, error);
+}
+
+extern "C" Q_DECL_EXPORT void lumarqHeifExif(QByteArrayView bytes, QByteArray* tiff)
+{
+    *tiff = pictures::primaryExifTiff(bytes);
 }
