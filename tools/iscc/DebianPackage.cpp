@@ -1,5 +1,6 @@
 #include "DebianPackage.h"
 
+#include "setupcommon/IdleWatchEntry.h"
 #include "setupcommon/SaverNames.h"
 
 #include <QDateTime>
@@ -19,6 +20,8 @@ namespace {
 const QString SaversFolder = QStringLiteral("usr/lib/lumarq-savers");
 const QString CommandFolder = QStringLiteral("usr/libexec/xscreensaver");
 const QString EntryFolder = QStringLiteral("usr/share/applications/screensavers");
+// Every user's desktop starts the idle watcher of a Wayland session from here at login.
+const QString AutostartFolder = QStringLiteral("etc/xdg/autostart");
 
 struct PackageFailure {
     QString reason;
@@ -130,6 +133,8 @@ void stageManagerFiles(const SetupScript& script, const PackagePlan& plan, const
         throw PackageFailure{QString("cannot link %1: %2").arg(command, QString::fromStdString(ec.message()))};
     writeFile(root + '/' + EntryFolder + '/' + package.desktopEntryName,
               screensaverDesktopEntry(script.value("AppName"), '/' + CommandFolder + '/' + package.commandName));
+    writeFile(root + '/' + AutostartFolder + '/' + idleWatchEntryName(script.value("AppName")),
+              idleWatchEntry(script.value("AppName"), '/' + CommandFolder + '/' + package.commandName));
 }
 
 void buildPackage(const QString& root, const QString& target)
