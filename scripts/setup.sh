@@ -44,6 +44,11 @@ PACKAGES=(
   xscreensaver mate-screensaver dbus-x11 dbus-daemon
   # xrandr: splits the test X server's screen into two monitors
   x11-xserver-utils
+  # Wayland: the idle watcher's protocols (wayland-scanner, libwayland-client, ext-idle-notify-v1 and
+  # org_kde_kwin_idle), Qt's Wayland platform for the saver, and a headless sway with grim, foot
+  # and wayland-info for the Wayland desktop test
+  libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols qt6-wayland
+  sway grim foot wayland-utils
   # fuzzing: clang with libFuzzer and the sanitizer runtimes (below)
   clang
   # the 3D engine's benchmark runs xscreensaver's GL hacks beside it

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/IdleWatchRun.h"
 #include "app/Program.h"
 #include "platform/Skin.h"
 #include "platform/TerminationSignals.h"
@@ -12,11 +13,16 @@ namespace {
 
 // A command line that cannot be run is refused before any window (or display) is needed:
 // a screen-saver manager may have started us on a locked screen.
-QString commandLineError(int argc, char** argv)
+QStringList argumentsOf(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+QString commandLineError(const QStringList& arguments)
+{
     return dispatchCommandLine(arguments, isExistingProjectFile, qEnvironmentVariable("XSCREENSAVER_WINDOW"))
         .commandLineError;
 }
@@ -25,7 +31,10 @@ QString commandLineError(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (const QString error = commandLineError(argc, argv); !error.isEmpty()) {
+    const QStringList arguments = argumentsOf(argc, argv);
+    if (isIdleWatchCommandLine(arguments))
+        return runIdleWatch(argc, argv);
+    if (const QString error = commandLineError(arguments); !error.isEmpty()) {
         std::fprintf(stderr, "lumarq: %s\n", qPrintable(error));
         return 2;
     }

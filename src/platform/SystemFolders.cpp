@@ -62,6 +62,11 @@ QString engineFolder()
     return userDataFolder() + "/lumarq/engine3d";
 }
 
+QString autostartFolder()
+{
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) + "/autostart";
+}
+
 QString xscreensaverSettingsFile() { return QDir::homePath() + "/.xscreensaver"; }
 
 } // namespace platform

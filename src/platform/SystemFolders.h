@@ -31,6 +31,9 @@ QString screensaverEntryFolder();
 // $XDG_DATA_HOME/lumarq, since the program's own folder is not the user's to write).
 QString engineFolder();
 
+// The folder of programs the desktop starts at login ($XDG_CONFIG_HOME/autostart).
+QString autostartFolder();
+
 // xscreensaver's per-user settings file, ~/.xscreensaver.
 QString xscreensaverSettingsFile();
 

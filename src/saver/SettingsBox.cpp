@@ -5,10 +5,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QUrl>
 
 #include "platform/Shell.h"
 #include "platform/Widgets.h"
+#include "platform/wayland/WaylandSaverSettings.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ QString flag(const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1
 SettingsBox::SettingsBox(QWidget* parent) : QFrame(parent)
 {
     setObjectName("Panel8");
-    setGeometry(0, 0, 336, 303);
+    setGeometry(0, 0, 336, 453);
     LMDLabel1 = platform::makeLabel(this, "Screensaver", QRect(0, 0, 336, 41));
     LMDLabel1->setObjectName("LMDLabel1");
     LMDLabel1->setAlignment(Qt::AlignCenter);
@@ -54,10 +56,43 @@ SettingsBox::SettingsBox(QWidget* parent) : QFrame(parent)
     CheckBox3 = platform::makeCheckBox(settings, "CheckBox3", "Enable music", QRect(10, 68, 300, 22));
     for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3})
         box->setChecked(true);
-    ElPopupButton1 = platform::makeButton(this, "ElPopupButton1", "OK", QRect(80, 262, 84, 30));
-    ElPopupButton2 = platform::makeButton(this, "ElPopupButton2", "Cancel", QRect(172, 262, 84, 30));
+    makeWaylandGroup();
+    ElPopupButton1 = platform::makeButton(this, "ElPopupButton1", "OK", QRect(80, 412, 84, 30));
+    ElPopupButton2 = platform::makeButton(this, "ElPopupButton2", "Cancel", QRect(172, 412, 84, 30));
     ElPopupButton1->setDefault(true);
 }
+
+void SettingsBox::makeWaylandGroup()
+{
+    QGroupBox* wayland = platform::makeGroup(this, "ElGroupBox3", "On Wayland", QRect(8, 258, 320, 146));
+    Label8 = platform::makeLabel(wayland, QString(), QRect(10, 20, 300, 20));
+    Label8->setObjectName("Label8");
+    CheckBox4 = platform::makeCheckBox(wayland, "CheckBox4", "Use this screensaver on Wayland", QRect(10, 42, 300, 22));
+    platform::makeLabel(wayland, "Start after idle (seconds):", QRect(10, 68, 180, 22));
+    SpinEdit1 = new QSpinBox(wayland);
+    SpinEdit1->setObjectName("SpinEdit1");
+    SpinEdit1->setGeometry(196, 68, 90, 22);
+    SpinEdit1->setRange(1, platform::LongestWaylandIdleSeconds);
+    SpinEdit1->setValue(platform::DefaultWaylandIdleSeconds);
+    Label9 = platform::makeLabel(wayland,
+                                 "With the password option on, the desktop's own lock screen takes over when "
+                                 "the show ends (loginctl lock-session).",
+                                 QRect(10, 94, 300, 46));
+    Label9->setObjectName("Label9");
+    Label9->setWordWrap(true);
+}
+
+void SettingsBox::showWaylandChoice(const WaylandChoice& choice)
+{
+    Label8->setText(choice.chosenTitle.isEmpty() ? QStringLiteral("Your screensaver: none chosen yet")
+                                                 : QStringLiteral("Your screensaver: ") + choice.chosenTitle);
+    CheckBox4->setChecked(choice.thisOne || choice.chosenTitle.isEmpty());
+    SpinEdit1->setValue(choice.idleSeconds);
+}
+
+bool SettingsBox::useOnWayland() const { return CheckBox4->isChecked(); }
+
+int SettingsBox::waylandIdleSeconds() const { return SpinEdit1->value(); }
 
 void SettingsBox::showDescriptor(const SaverDescriptor& d)
 {

@@ -13,13 +13,15 @@ class SettingsBoxWindow : public QWidget {
 public:
     explicit SettingsBoxWindow(const RunContext& context);
 
-    void LMDSpeedButton5Click(); // OK: writes the three options into info2.dat
+    // OK: writes the three options into info2.dat, and the Wayland choice and idle time into saver.conf
+    void LMDSpeedButton5Click();
     void LMDSpeedButton6Click(); // Cancel
 
     SettingsBox* Panel8 = nullptr;
 
 private:
     QString descriptorPath() const;
+    void writeWaylandChoice();
     void centreOnScreen();
 
     const RunContext& context_;

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/SessionLock.h"
 #include "platform/Shell.h"
 #include "platform/password/PasswordCheck.h"
 #include "platform/password/PasswordSetting.h"
@@ -59,8 +60,8 @@ void TScreenSaver::RunSaver()
         coverOtherScreens();
         owner_->activateWindow();
     }
-    if (Options & (ssoAutoHookKeyboardEvents | ssoAutoHookMouseEvents))
-        owner_->installEventFilter(this);
+    owner_->installEventFilter(this); // input, and the close that may hand over to the desktop's locker
+    fullScreenRun_ = true;
     if (Options & ssoAutoHookMouseEvents)
         owner_->setMouseTracking(true);
     if (Options & ssoEnhancedMouseMoveDetection) {
@@ -144,6 +145,8 @@ bool TScreenSaver::passwordAccepts()
         return false; // one prompt at a time
     if (!platform::screenSaveUsePassword())
         return true;
+    if (platform::desktopLocksTheSession())
+        return true; // the desktop's locker asks, once the show has closed
     promptOpen_ = true;
     owner_->unsetCursor();
     std::optional<QString> typed = askPassword(owner_);
@@ -202,6 +205,8 @@ bool TScreenSaver::eventFilter(QObject* watched, QEvent* event)
         if (watched == cover && owner_->isVisible())
             return forwardToOwner(event);
     if (watched == owner_) {
+        if (event->type() == QEvent::Close)
+            handOverToLocker();
         if ((Options & ssoAutoHookKeyboardEvents) && event->type() == QEvent::KeyPress) {
             CloseSaver();
             return true;
@@ -214,6 +219,15 @@ bool TScreenSaver::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+// However a full-screen show ends (input, the close request, a signal from the idle watcher), a
+// session whose user asked for a password is never left unlocked where the desktop locks it.
+void TScreenSaver::handOverToLocker()
+{
+    if (!fullScreenRun_ || lockRequested_ || !platform::screenSaveUsePassword() || !platform::desktopLocksTheSession())
+        return;
+    lockRequested_ = platform::lockSession();
 }
 
 void TScreenSaver::PollCursor()

@@ -63,6 +63,7 @@ private:
     void endProgram();
     void coverOtherScreens();
     void PollCursor();
+    void handOverToLocker();
 
     QWidget* owner_;
     std::unique_ptr<platform::HostWindow> host_;
@@ -71,4 +72,6 @@ private:
     QPoint lastPolledCursor_;
     int mouseMoveCountdown_ = 5;
     bool promptOpen_ = false;
+    bool fullScreenRun_ = false;
+    bool lockRequested_ = false;
 };

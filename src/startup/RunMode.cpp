@@ -103,3 +103,8 @@ bool isExistingProjectFile(const QString& path)
     const QFileInfo info(path);
     return info.isFile() && info.suffix().compare(QLatin1String("lmq"), Qt::CaseInsensitive) == 0;
 }
+
+bool isIdleWatchCommandLine(const QStringList& arguments)
+{
+    return arguments == QStringList{QStringLiteral("--idle-watch")};
+}

@@ -36,3 +36,7 @@ LaunchRequest dispatchCommandLine(const QStringList& arguments,
                                   const QString& managerWindowVariable = {});
 
 bool isExistingProjectFile(const QString& path);
+
+// `--idle-watch`, alone on the command line: the idle watcher of a Wayland session, which the
+// desktop starts at login and which starts the user's screensaver.
+bool isIdleWatchCommandLine(const QStringList& arguments);

@@ -26,6 +26,7 @@
 #include "InstalledRun.h"
 #include "Published3DSaver.h"
 #include "PublishedSaver.h"
+#include "UserProcesses.h"
 #include "X11Probe.h"
 #include "support/EventWait.h"
 
@@ -247,21 +248,7 @@ protected:
         return process.readAll();
     }
 
-    // The processes of the test user; never anyone else's (uid 0 means no test user yet).
-    QList<qint64> processesOfUser() const
-    {
-        QList<qint64> found;
-        if (uid == 0)
-            return found;
-        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            bool isPid = false;
-            const qint64 pid = entry.toLongLong(&isPid);
-            struct stat info {};
-            if (isPid && ::stat(QFile::encodeName("/proc/" + entry).constData(), &info) == 0 && info.st_uid == uid)
-                found << pid;
-        }
-        return found;
-    }
+    QList<qint64> processesOfUser() const { return ::processesOfUser(uid); }
 
     // Files of the test user in the shared temporary folder.
     QStringList temporaryFiles() const

@@ -100,12 +100,17 @@ TEST_P(DebianPackageTest, HoldsTheSaverForAllUsersAndDependsOnItsNeeds)
     EXPECT_TRUE(text.contains("\nExec=" + command.toUtf8() + " -root\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("\nTryExec=" + command.toUtf8() + "\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("\nCategories=Screensaver;\n")) << text.toStdString();
+    // Every user's Wayland desktop starts the idle watcher through the same command at login.
+    const QByteArray autostart =
+        TempDir::read(unpacked.file("etc/xdg/autostart/lumarq-" + setup::plainSaverName("My Saver") + "-idle.desktop"));
+    EXPECT_TRUE(autostart.contains("\nExec=" + command.toUtf8() + " --idle-watch\n")) << autostart.toStdString();
 
-    // As dpkg lists it: owned by root, the saver executable, nothing outside the three places.
+    // As dpkg lists it: owned by root, the saver executable, nothing outside the four places.
     const QString listing = runProgram("dpkg-deb", {"-c", deb}).output;
     static const QRegularExpression entryLine("^\\S+\\s+(\\S+)\\s+\\d+\\s+\\S+\\s+\\S+\\s+(.*?)(?: -> .*)?$");
     static const QRegularExpression allowed(
-        "^\\./(usr/(lib/(lumarq-savers(/.*)?)?|libexec/(xscreensaver(/.*)?)?|share/(applications/(screensavers/.*)?)?)?)?$");
+        "^\\./((usr/(lib/(lumarq-savers(/.*)?)?|libexec/(xscreensaver(/.*)?)?|share/(applications/(screensavers/.*)?)?)?)|"
+        "(etc/(xdg/(autostart/.*)?)?))?$");
     for (const QString& line : listing.split('\n', Qt::SkipEmptyParts)) {
         const QRegularExpressionMatch match = entryLine.match(line);
         ASSERT_TRUE(match.hasMatch()) << line.toStdString();

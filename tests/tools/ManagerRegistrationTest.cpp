@@ -3,6 +3,7 @@
 
 #include "SetupFixture.h"
 #include "XScreenSaverPrograms.h"
+#include "setupcommon/IdleWatchEntry.h"
 
 #include <QDir>
 #include <QFile>
@@ -241,13 +242,19 @@ TEST_F(InstallRegistration, FreedesktopManagersGetAScreensaverEntry)
     EXPECT_EQ(folders.contents(), (QStringList{"data", "programs", "system"}));
 }
 
-TEST_F(InstallRegistration, NoManagerNoRegistration)
+TEST_F(InstallRegistration, NoManagerNoRegistrationButTheIdleWatcherStartsAtLogin)
 {
     const ProgramRun installed = install();
     ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(settingsFile()));
     EXPECT_TRUE(desktopEntry().isEmpty());
+    const QString command = linkIn(folders.dataHome() + "/lumarq/savers");
+    const QString autostart = folders.home() + "/.config/autostart/" + setup::idleWatchEntryName(Title);
+    const QByteArray text = TempDir::read(autostart);
+    EXPECT_TRUE(text.contains("\nExec=" + command.toUtf8() + " --idle-watch\n")) << text.toStdString();
     ASSERT_EQ(uninstall().exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(autostart));
+    EXPECT_FALSE(QFileInfo::exists(folders.home() + "/.config/autostart")) << "made by the install, empty again";
     EXPECT_EQ(folders.contents(), (QStringList{"data", "programs", "system"}));
 }
 

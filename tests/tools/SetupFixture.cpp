@@ -110,6 +110,7 @@ QProcessEnvironment InstallFolders::environment() const
     env.insert("LUMARQ_PROGRAM_FILES_DIR", programFiles());
     env.insert("XDG_DATA_HOME", dataHome());
     env.insert("HOME", home());
+    env.remove("XDG_CONFIG_HOME"); // the autostart folder under the scratch home
     env.insert("QT_QPA_PLATFORM", "offscreen");
     return env;
 }

@@ -3,6 +3,7 @@
 #include "ManagerRegistration.h"
 #include "PathGuard.h"
 #include "platform/SystemFolders.h"
+#include "setupcommon/IdleWatchEntry.h"
 #include "setupcommon/Sha256.h"
 #include "setupcommon/XzStreams.h"
 
@@ -150,7 +151,8 @@ bool Installation::install(const Progress& progress, QString& error)
     log_ = InstallLog{};
     log_.title = manifest_.info.appName;
     log_.roots = {QDir::cleanPath(systemRoot_), QDir::cleanPath(programFilesRoot_), QDir::cleanPath(menuRoot_),
-                  QDir::cleanPath(QFileInfo(platform::saverCommandFolder()).absolutePath())};
+                  QDir::cleanPath(QFileInfo(platform::saverCommandFolder()).absolutePath()),
+                  QDir::cleanPath(platform::autostartFolder())};
     warnings_.clear();
     const bool ok = writeEntries(progress, error) && writeUninstaller(error) && writeMenuEntry(error) &&
                     registerWithManagers(error) && writeLog(error);
@@ -349,6 +351,17 @@ bool Installation::registerWithManagers(QString& error)
             return false;
         log_.files.append(entry);
     }
+    return writeIdleWatchEntry(title, command, error);
+}
+
+// On a Wayland desktop no manager runs: the desktop starts the saver's idle watcher at login.
+bool Installation::writeIdleWatchEntry(const QString& title, const QString& command, QString& error)
+{
+    const QString folder = platform::autostartFolder();
+    const QString entry = folder + '/' + setup::idleWatchEntryName(title);
+    if (!ensureFolder(folder, error) || !managers::writeAtomically(entry, setup::idleWatchEntry(title, command), error))
+        return false;
+    log_.files.append(entry);
     return true;
 }
 

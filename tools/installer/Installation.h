@@ -44,6 +44,7 @@ private:
     bool writeUninstaller(QString& error);
     bool writeMenuEntry(QString& error);
     bool registerWithManagers(QString& error);
+    bool writeIdleWatchEntry(const QString& title, const QString& command, QString& error);
     QString installedSaver() const;
     bool writeLog(QString& error);
     void removePrevious();

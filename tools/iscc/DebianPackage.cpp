@@ -1,6 +1,7 @@
 #include "DebianPackage.h"
 
 #include "NeedsCheck.h"
+#include "setupcommon/IdleWatchEntry.h"
 #include "setupcommon/Releases.h"
 #include "setupcommon/SaverNames.h"
 
@@ -21,6 +22,8 @@ namespace {
 const QString SaversFolder = QStringLiteral("usr/lib/lumarq-savers");
 const QString CommandFolder = QStringLiteral("usr/libexec/xscreensaver");
 const QString EntryFolder = QStringLiteral("usr/share/applications/screensavers");
+// Every user's desktop starts the idle watcher of a Wayland session from here at login.
+const QString AutostartFolder = QStringLiteral("etc/xdg/autostart");
 
 struct PackageFailure {
     QString reason;
@@ -135,6 +138,8 @@ void stageManagerFiles(const SetupScript& script, const PackagePlan& plan, const
         throw PackageFailure{QString("cannot link %1: %2").arg(command, QString::fromStdString(ec.message()))};
     writeFile(root + '/' + EntryFolder + '/' + package.desktopEntryName,
               screensaverDesktopEntry(script.value("AppName"), '/' + CommandFolder + '/' + package.commandName));
+    writeFile(root + '/' + AutostartFolder + '/' + idleWatchEntryName(script.value("AppName")),
+              idleWatchEntry(script.value("AppName"), '/' + CommandFolder + '/' + package.commandName));
 }
 
 void buildPackage(const QString& root, const QString& target)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/password/PasswordSetting.h"
+#include "support/ConfigFolder.h"
 #include "support/TempDir.h"
 
 #include <QByteArray>
@@ -9,27 +10,11 @@
 
 namespace {
 
-// Points the setting at a scratch folder for one test and restores the environment after.
+// Points the setting at a scratch folder for one test.
 class PasswordSettingTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_ = qgetenv("LUMARQ_CONFIG_DIR");
-        hadPrevious_ = qEnvironmentVariableIsSet("LUMARQ_CONFIG_DIR");
-        qputenv("LUMARQ_CONFIG_DIR", dir_.file("config").toUtf8());
-    }
-
-    void TearDown() override
-    {
-        if (hadPrevious_)
-            qputenv("LUMARQ_CONFIG_DIR", previous_);
-        else
-            qunsetenv("LUMARQ_CONFIG_DIR");
-    }
-
     TempDir dir_;
-    QByteArray previous_;
-    bool hadPrevious_ = false;
+    ConfigFolder config_{dir_.file("config")};
 };
 
 } // namespace
