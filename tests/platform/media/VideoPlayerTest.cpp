@@ -204,17 +204,6 @@ QRect pictureBox(const QWidget& panel, const QRect& area)
     return box.translated(area.topLeft());
 }
 
-// Copies the video `from` to `to`, recording that it shows turned `degrees` anticlockwise, the
-// way the ffmpeg at hand does it: -display_rotation from ffmpeg 6 on (Debian 13), the "rotate"
-// tag before (Debian 12), which later versions ignore.
-bool recordRotation(const QString& from, const QString& to, int degrees)
-{
-    const QString turn = QString::number(degrees);
-    return toolmedia::run("ffmpeg", {"-loglevel", "error", "-y", "-display_rotation", turn, "-i", from, "-c", "copy", to})
-           || toolmedia::run("ffmpeg", {"-loglevel", "error", "-y", "-i", from, "-c", "copy", "-metadata:s:v:0",
-                                        "rotate=" + turn, to});
-}
-
 // Videos as ffmpeg and GStreamer write them keep their display shape inside
 // the display rectangle (the saver's whole screen, the preview's 154 x 113),
 // centred with black around: the sample aspect ratio and the rotation the
@@ -255,7 +244,7 @@ TEST_F(VideoPlayerTest, EachVideoKeepsItsDisplayShapeInsideTheRectangle)
             arguments << "location=" + made;
         ASSERT_TRUE(toolmedia::run(c.program, arguments));
         if (c.turning != 0)
-            ASSERT_TRUE(recordRotation(made, path, c.turning));
+            ASSERT_TRUE(toolmedia::rotatedVideoCopy(made, path, c.turning));
         panel->setGeometry(QRect(panel->pos(), screen.size()));
         for (const QRect& area : {screen, preview}) {
             player.openVideo(path);
