@@ -81,8 +81,7 @@ TEST_F(VideoTestWindow, APhoneVideoStandsUprightInItsShape)
     const QString phone = dir.file("phone.mp4");
     ASSERT_TRUE(toolmedia::run("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=red:s=320x180:d=3",
                                           "-c:v", "libx264", "-pix_fmt", "yuv420p", landscape}));
-    ASSERT_TRUE(toolmedia::run("ffmpeg", {"-loglevel", "error", "-y", "-i", landscape, "-c", "copy",
-                                          "-metadata:s:v:0", "rotate=270", phone}));
+    ASSERT_TRUE(toolmedia::rotatedVideoCopy(landscape, phone, 270));
     ASSERT_TRUE(show(phone));
     // The picture of the video as drawn over the display rectangle (the test
     // window is smaller than the screen here).

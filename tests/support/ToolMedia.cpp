@@ -57,6 +57,16 @@ bool run(const QString& program, const QStringList& arguments, int timeoutMs)
     return false;
 }
 
+bool rotatedVideoCopy(const QString& from, const QString& to, int degrees)
+{
+    const QString turn = QString::number(degrees);
+    QProcess current;
+    current.start("ffmpeg", {"-loglevel", "error", "-y", "-display_rotation", turn, "-i", from, "-c", "copy", to});
+    if (current.waitForFinished(120000) && current.exitStatus() == QProcess::NormalExit && current.exitCode() == 0)
+        return true;
+    return run("ffmpeg", {"-loglevel", "error", "-y", "-i", from, "-c", "copy", "-metadata:s:v:0", "rotate=" + turn, to});
+}
+
 QString pictureFile(const QString& folder, const QString& name, const QImage& picture, int exifOrientation)
 {
     const QString path = QDir(folder).filePath(name);

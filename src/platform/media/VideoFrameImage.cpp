@@ -5,6 +5,10 @@
 
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace media {
 
 namespace {
@@ -43,7 +47,20 @@ void eightBitRow(const VideoFrame& frame, const VideoFrame::Component& component
         return;
     }
     const int down = frame.valueShift + frame.depth - 8;
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+#if defined(__SSE2__) && Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    if (step == 2) {
+        // Sixteen samples at a time: the luma rows of 10-bit video, the bulk of the work.
+        const __m128i shift = _mm_cvtsi32_si128(down);
+        for (; i + 16 <= count; i += 16) {
+            const auto* samples = reinterpret_cast<const __m128i*>(in + 2 * i);
+            const __m128i low = _mm_srl_epi16(_mm_loadu_si128(samples), shift);
+            const __m128i high = _mm_srl_epi16(_mm_loadu_si128(samples + 1), shift);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+        }
+    }
+#endif
+    for (; i < count; ++i)
         out[i] = uchar(qFromLittleEndian<quint16>(in + i * step) >> down);
 }
 

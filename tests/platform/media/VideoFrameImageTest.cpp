@@ -107,7 +107,8 @@ media::VideoFrame frameIn(const Layout& layout, QSize size)
     return frame;
 }
 
-// Every layout GStreamer's app sink hands the player, each in an even and an odd size.
+// Every layout GStreamer's app sink hands the player, each in an even and an odd size, and in
+// one wide enough for the rows to be converted many samples at a time.
 TEST(VideoFrameImage, EachDecoderLayoutShowsItsColoursInTheirPlaces)
 {
     const Layout layouts[] = {
@@ -120,7 +121,7 @@ TEST(VideoFrameImage, EachDecoderLayoutShowsItsColoursInTheirPlaces)
         {"P016_LE", 2, 16, 0, 1, 1, true, false},
     };
     for (const Layout& layout : layouts) {
-        for (const QSize size : {QSize(8, 4), QSize(7, 5)}) {
+        for (const QSize size : {QSize(8, 4), QSize(7, 5), QSize(53, 6)}) {
             SCOPED_TRACE(std::string(layout.name) + " " + std::to_string(size.width()) + " x "
                          + std::to_string(size.height()));
             QImage image;

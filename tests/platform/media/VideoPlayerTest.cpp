@@ -216,36 +216,35 @@ TEST_F(VideoPlayerTest, EachVideoKeepsItsDisplayShapeInsideTheRectangle)
         const char* name;
         QString program;
         QStringList arguments; // the source and the encoding; the output path follows
-        QStringList turning;   // ffmpeg options of a second, copying run that records a rotation
+        int turning;           // anticlockwise degrees recorded by a second, copying run; 0: none
         double shownAspect;    // width / height on screen
         Seen left;             // colour at the picture's left middle (rotated videos)
     } cases[] = {
-        {"wide.mp4", "ffmpeg", QStringList{"-f", "lavfi", "-i", redOverBlue.arg("320x180")} + h264, {}, 16.0 / 9, Seen::Other},
-        {"old.mp4", "ffmpeg", QStringList{"-f", "lavfi", "-i", redOverBlue.arg("320x240")} + h264, {}, 4.0 / 3, Seen::Other},
-        {"dvd.mpg", "ffmpeg", {"-f", "lavfi", "-i", redOverBlue.arg("720x576"), "-c:v", "mpeg2video", "-aspect", "16:9", "-f", "dvd"}, {}, 16.0 / 9, Seen::Other},
+        {"wide.mp4", "ffmpeg", QStringList{"-f", "lavfi", "-i", redOverBlue.arg("320x180")} + h264, 0, 16.0 / 9, Seen::Other},
+        {"old.mp4", "ffmpeg", QStringList{"-f", "lavfi", "-i", redOverBlue.arg("320x240")} + h264, 0, 4.0 / 3, Seen::Other},
+        {"dvd.mpg", "ffmpeg", {"-f", "lavfi", "-i", redOverBlue.arg("720x576"), "-c:v", "mpeg2video", "-aspect", "16:9", "-f", "dvd"}, 0, 16.0 / 9, Seen::Other},
         {"anamorphic.mp4", "gst-launch-1.0", {"-q", "videotestsrc", "pattern=red", "num-buffers=100", "!",
                                               "video/x-raw,width=720,height=576,pixel-aspect-ratio=64/45", "!",
-                                              "x264enc", "speed-preset=ultrafast", "!", "mp4mux", "!", "filesink"}, {}, 16.0 / 9, Seen::Other},
-        // ffmpeg's "rotate" counts anticlockwise: 90 shows the top at the left.
-        {"portrait.mp4", "ffmpeg", QStringList{"-f", "lavfi", "-i", redOverBlue.arg("320x180")} + h264, {"-metadata:s:v:0", "rotate=90"}, 9.0 / 16, Seen::Red},
-        {"phone.mp4", "ffmpeg", QStringList{"-f", "lavfi", "-i", redOverBlue.arg("320x180")} + h264, {"-metadata:s:v:0", "rotate=270"}, 9.0 / 16, Seen::Blue},
-        {"upside.mp4", "ffmpeg", QStringList{"-f", "lavfi", "-i", redOverBlue.arg("320x180")} + h264, {"-metadata:s:v:0", "rotate=180"}, 16.0 / 9, Seen::Other},
+                                              "x264enc", "speed-preset=ultrafast", "!", "mp4mux", "!", "filesink"}, 0, 16.0 / 9, Seen::Other},
+        // ffmpeg counts anticlockwise: 90 shows the top at the left.
+        {"portrait.mp4", "ffmpeg", QStringList{"-f", "lavfi", "-i", redOverBlue.arg("320x180")} + h264, 90, 9.0 / 16, Seen::Red},
+        {"phone.mp4", "ffmpeg", QStringList{"-f", "lavfi", "-i", redOverBlue.arg("320x180")} + h264, 270, 9.0 / 16, Seen::Blue},
+        {"upside.mp4", "ffmpeg", QStringList{"-f", "lavfi", "-i", redOverBlue.arg("320x180")} + h264, 180, 16.0 / 9, Seen::Other},
     };
     const QRect screen(0, 0, 400, 320); // 5:4
     const QRect preview(0, 0, 154, 113);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.file(QString::fromUtf8(c.name));
-        const QString made = c.turning.isEmpty() ? path : path + QStringLiteral(".unturned.mp4");
+        const QString made = c.turning == 0 ? path : path + QStringLiteral(".unturned.mp4");
         QStringList arguments = c.arguments;
         if (c.program == QLatin1String("ffmpeg"))
             arguments = QStringList{"-loglevel", "error", "-y"} + arguments + QStringList{made};
         else
             arguments << "location=" + made;
         ASSERT_TRUE(toolmedia::run(c.program, arguments));
-        if (!c.turning.isEmpty())
-            ASSERT_TRUE(toolmedia::run("ffmpeg", QStringList{"-loglevel", "error", "-y", "-i", made, "-c", "copy"} + c.turning
-                                                     + QStringList{path}));
+        if (c.turning != 0)
+            ASSERT_TRUE(toolmedia::rotatedVideoCopy(made, path, c.turning));
         panel->setGeometry(QRect(panel->pos(), screen.size()));
         for (const QRect& area : {screen, preview}) {
             player.openVideo(path);
