@@ -66,7 +66,16 @@ installed() {
     grep -Eq "^ii[^|]*\|(.*[ ,])?$1([ ,(]|\$)"
 }
 
-# Sets missing to the needs none of whose names is installed, each by its first name.
+# The name of a need that apt can install here (Debian 13 knows some libraries by their newer
+# names only); the first name when apt does not say.
+installable_name() {
+  for name in $(printf '%s' "$1" | tr ',' ' '); do
+    [ -n "$(candidate_version "$name")" ] && { printf '%s' "$name"; return 0; }
+  done
+  printf '%s' "${1%%,*}"
+}
+
+# Sets missing to the needs none of whose names is installed, each by the name apt installs.
 missing_packages() {
   missing=
   while read -r names least parts label; do
@@ -75,7 +84,7 @@ missing_packages() {
     for name in $(printf '%s' "$names" | tr ',' ' '); do
       installed "$name" && { found=yes; break; }
     done
-    [ "$found" = yes ] || missing="$missing ${names%%,*}"
+    [ "$found" = yes ] || missing="$missing $(installable_name "$names")"
   done <<NEEDS
 $needs
 NEEDS
