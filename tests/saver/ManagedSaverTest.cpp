@@ -153,6 +153,8 @@ protected:
         ASSERT_TRUE(probe->problem().isEmpty()) << probe->problem().toStdString();
         makeHome();
         ASSERT_FALSE(HasFatalFailure());
+        startSessionBus();
+        ASSERT_FALSE(HasFatalFailure());
 
         const QByteArray installed = runAsUser({home + "/setup.run", "/VERYSILENT"});
         ASSERT_EQ(lastExitCode, 0) << installed.toStdString();
@@ -179,6 +181,7 @@ protected:
             waitFor([&] { return processesOfUser().isEmpty(); }, 3000);
         }
         daemon.waitForFinished(3000);
+        bus.waitForFinished(3000);
         if (HasFailure())
             std::cerr << "xscreensaver output:\n" << daemon.readAll().toStdString() << "\n";
     }
@@ -223,6 +226,23 @@ protected:
         ASSERT_EQ(QProcess::execute("chown", {"-R", QStringLiteral("%1:").arg(User), home}), 0);
     }
 
+    // The user's own D-Bus session, as a login session has it, so that nothing starts one on
+    // its own (dbus-launch, where installed, would leave one running with its files in /tmp).
+    // It is one of the user's processes, ended with them.
+    void startSessionBus()
+    {
+        bus.setProcessEnvironment(userEnvironment());
+        bus.setWorkingDirectory(home);
+        bus.setProcessChannelMode(QProcess::MergedChannels);
+        bus.start("runuser", {"-u", User, "--", "dbus-daemon", "--session", "--nofork", "--nopidfile",
+                              "--address=" + busAddress()});
+        ASSERT_TRUE(bus.waitForStarted()) << "dbus-daemon is not installed";
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(busSocket()) || bus.state() == QProcess::NotRunning; }, kStartTimeoutMs));
+        ASSERT_EQ(bus.state(), QProcess::Running) << bus.readAll().toStdString();
+    }
+    QString busSocket() const { return home + "/runtime/bus"; }
+    QString busAddress() const { return "unix:path=" + busSocket(); }
+
     QProcessEnvironment userEnvironment() const
     {
         QProcessEnvironment environment;
@@ -234,6 +254,7 @@ protected:
         if (QFile::exists(home + "/.Xauthority"))
             environment.insert("XAUTHORITY", home + "/.Xauthority");
         environment.insert("XDG_RUNTIME_DIR", home + "/runtime"); // as a login session has it
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress());
         return environment;
     }
 
@@ -314,6 +335,7 @@ protected:
     uid_t uid = 0;
     QByteArray settingsBefore;
     std::unique_ptr<X11Probe> probe;
+    QProcess bus;
     QProcess daemon;
     int lastExitCode = -1;
 };

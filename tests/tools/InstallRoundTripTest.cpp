@@ -128,19 +128,25 @@ TEST(InstallRoundTrip, FoldersDefaultToTheUsersDataFolder)
     const QString installer = compileOrFail(package, dir.file("out"));
     TempDir home;
     TempDir userHome; // where screen-saver managers keep their settings
+    // The user's one screen-saver manager, a freedesktop-style one, whose entries go into the
+    // data folder too.
+    const QString manager = userHome.write("bin/mate-screensaver", "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(manager, QFile::ReadOwner | QFile::ExeOwner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("LUMARQ_SYSTEM_DIR");
     environment.remove("LUMARQ_PROGRAM_FILES_DIR");
     environment.insert("XDG_DATA_HOME", home.path());
     environment.insert("HOME", userHome.path());
+    environment.insert("PATH", userHome.file("bin"));
 
     const ProgramRun run = runProgram(installer, {"/VERYSILENT"}, environment);
 
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_EQ(filesBelow(home.path()), (QStringList{"applications/Show/Uninstall Show.desktop", "lumarq/programs/Show/unins000",
-                                                    "lumarq/programs/Show/unins000.dat", "lumarq/savers/show-0df6f1ca",
-                                                    "lumarq/system/Show.scr", "lumarq/system/Show/info.dat",
-                                                    "lumarq/system/Show/info2.dat"}));
+    EXPECT_EQ(filesBelow(home.path()), (QStringList{"applications/Show/Uninstall Show.desktop",
+                                                    "applications/screensavers/lumarq-show-0df6f1ca.desktop",
+                                                    "lumarq/programs/Show/unins000", "lumarq/programs/Show/unins000.dat",
+                                                    "lumarq/savers/show-0df6f1ca", "lumarq/system/Show.scr",
+                                                    "lumarq/system/Show/info.dat", "lumarq/system/Show/info2.dat"}));
 }
 
 } // namespace

@@ -151,7 +151,8 @@ TEST_F(FlashPlayerOnX11, PlaysWithoutTheOpenGLDriverAndLeavesOpenGLToLaterProgra
     QFile maps(QStringLiteral("/proc/self/maps"));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
-    EXPECT_FALSE(mapped.contains("_dri.so")) << "an OpenGL driver is loaded";
+    // Mesa's driver: a *_dri.so on Debian 12, libgallium since Mesa 24.2 (Debian 13).
+    EXPECT_FALSE(mapped.contains("_dri.so") || mapped.contains("libgallium")) << "an OpenGL driver is loaded";
     EXPECT_FALSE(mapped.contains("libLLVM")) << "the OpenGL driver's compiler is loaded";
     EXPECT_FALSE(qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) << "a later program would get no OpenGL";
 }

@@ -39,26 +39,12 @@ void addEngineSwitch(const QByteArray& name, const QByteArray& value)
 
 // The web engine wants an OpenGL context shared with the application's, even when it
 // composes in software, but then only reads the context's format: the context is never
-// made. Where the program has not used OpenGL yet, it also settles here without OpenGL, so
-// that the engine's checks never load the OpenGL driver (with its compiler, about 35 MB).
-// That choice is read once; it is taken back at once, so that the programs started later
-// (the 3D engine among them) still get OpenGL.
-void leaveOutOpenGL()
-{
-    const char* integration = "QT_XCB_GL_INTEGRATION";
-    if (qEnvironmentVariableIsSet(integration))
-        return; // the user's own choice
-    qputenv(integration, "none");
-    QOpenGLContext::supportsThreadedOpenGL(); // settles the windowing system's OpenGL
-    qunsetenv(integration);
-}
-
+// made. (The windowing system has settled without OpenGL before the module loaded: see
+// FlashEngineLoader.)
 void ensureSharedOpenGLContext()
 {
-    if (QOpenGLContext::globalShareContext())
-        return;
-    leaveOutOpenGL();
-    qt_gl_set_global_share_context(new QOpenGLContext(QCoreApplication::instance()));
+    if (!QOpenGLContext::globalShareContext())
+        qt_gl_set_global_share_context(new QOpenGLContext(QCoreApplication::instance()));
 }
 
 // Ruffle draws each frame on the page's 2D canvas; the engine then only composes finished
