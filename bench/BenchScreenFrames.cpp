@@ -10,6 +10,8 @@
 //   - CPU share: the process's user and system time (/proc/PID/stat) over
 //     the measured part of the show, as a share of one core; the X server's
 //     beside it (it copies every frame onto the screen).
+// The "moving" runs show portrait photos over their blurred backdrop under pan and
+// zoom: between transitions the picture moves, and every refresh is a frame.
 // Beside them, the renderer's own time for one frame of each of the 134
 // effects at the screen's size, drawn as the saver's picture control draws it.
 //
@@ -158,15 +160,19 @@ struct StagedShow {
     QString saver;
     QString problem;
 
-    explicit StagedShow(QSize screen)
+    StagedShow(QSize screen, bool moving)
     {
         QDir().mkpath(dir.filePath("photos"));
         QDir().mkpath(dir.filePath("program"));
         Project project;
         for (int i = 0; i < SlideCount; ++i) {
             const QString path = dir.filePath(QStringLiteral("photos/slide%1.jpg").arg(i));
-            makePhoto(screen, i).save(path, "JPEG", 90);
+            makePhoto(moving ? QSize(screen.height() * 3 / 4, screen.height()) : screen, i).save(path, "JPEG", 90);
             project.Slides << path;
+        }
+        if (moving) {
+            project.Show.portraitFill = PortraitFill::Blur;
+            project.Show.panZoom = true;
         }
         project.SlideInterval = QStringLiteral("300"); // a slide every three seconds ...
         project.EffectDuration = QStringLiteral("2000"); // ... coming in for two
@@ -228,10 +234,10 @@ Delivery deliveryOf(const std::vector<qint64>& frames)
     return d;
 }
 
-void screenFrames(benchmark::State& state, QSize size)
+void screenFrames(benchmark::State& state, QSize size, bool moving)
 {
     for (auto _ : state) {
-        StagedShow show(size);
+        StagedShow show(size, moving);
         VirtualScreen screen(size);
         if (!show.problem.isEmpty() || screen.display().isEmpty()) {
             state.SkipWithError(("cannot stage the saver or start Xvfb: " + show.problem.toStdString()).c_str());
@@ -358,7 +364,10 @@ int main(int argc, char** argv)
     std::cout << "saver: " << saverProgram.toStdString() << ", " << showSeconds << " s of show a run\n";
     for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
         const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
-        benchmark::RegisterBenchmark(("screen/" + name).c_str(), screenFrames, size)
+        benchmark::RegisterBenchmark(("screen/" + name).c_str(), screenFrames, size, false)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark(("screen/" + name + "/moving").c_str(), screenFrames, size, true)
             ->Iterations(1)
             ->Unit(benchmark::kSecond);
         benchmark::RegisterBenchmark(("renderer/" + name).c_str(), rendererFrames, size)

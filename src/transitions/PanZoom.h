@@ -44,6 +44,8 @@ private:
 // Copies the part of `enlarged` whose top left is `topLeft` into all of `out`,
 // mixing neighbouring pixels by the fraction of a pixel along the move, so a
 // slow move glides instead of stepping. Parts outside `enlarged` are clamped in.
-void drawPanned(transitions::FrameView enlarged, QPointF topLeft, transitions::Frame out);
+// `out` that is part of a frame larger than the caches (`largeFrame`, or
+// itself that large) is written past them and moves by whole pixels.
+void drawPanned(transitions::FrameView enlarged, QPointF topLeft, transitions::Frame out, bool largeFrame = false);
 
 } // namespace slides

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "transitions/PanZoom.h"
+#include "transitions/PixelBlocks.h"
+#include "transitions/TransitionRenderer.h"
 
 namespace slides {
 
@@ -27,27 +29,29 @@ void composeMovingSlide(transitions::FrameView backdrop, uint32_t colour, transi
 {
     const QRect inside = at.intersected(QRect(0, 0, out.width, out.height));
     const bool hasBackdrop = backdrop.pixels && backdrop.width >= out.width && backdrop.height >= out.height;
+    const bool streamed = (long long)out.width * out.height >= transitions::StreamedFramePixels;
     const auto surround = [&](int row, int x0, int x1) {
         uint32_t* dst = out.pixels + qsizetype(row) * out.stride;
         if (hasBackdrop)
-            std::copy(backdrop.pixels + qsizetype(row) * backdrop.stride + x0,
-                      backdrop.pixels + qsizetype(row) * backdrop.stride + x1, dst + x0);
+            transitions::copyPixels(dst, backdrop.pixels + qsizetype(row) * backdrop.stride, x0, x1, streamed);
         else
-            std::fill(dst + x0, dst + x1, colour);
+            transitions::fillPixels(dst, x0, x1, colour, streamed);
     };
     for (int row = 0; row < out.height; ++row) {
-        if (row < inside.top() || row > inside.bottom()) {
+        if (inside.isEmpty() || row < inside.top() || row > inside.bottom()) {
             surround(row, 0, out.width);
         } else {
             surround(row, 0, inside.left());
             surround(row, inside.right() + 1, out.width);
         }
     }
+    if (streamed)
+        transitions::streamFence();
     if (inside.isEmpty())
         return;
     const transitions::Frame window{out.pixels + qsizetype(inside.top()) * out.stride + inside.left(), inside.width(),
                                     inside.height(), out.stride};
-    drawPanned(enlarged, topLeft + QPointF(inside.topLeft() - at.topLeft()), window);
+    drawPanned(enlarged, topLeft + QPointF(inside.topLeft() - at.topLeft()), window, streamed);
 }
 
 } // namespace slides

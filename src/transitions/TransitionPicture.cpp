@@ -317,8 +317,8 @@ QImage TransitionPicture::backingStoreArea(const QPaintEvent& event, QPainter& p
     QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
     const QTransform toDevice = painter.deviceTransform();
     if (!device || device->devType() != QInternal::Image || toDevice.type() > QTransform::TxScale
-        || event.region() != QRegion(rect()) || visibleRegion() != QRegion(rect()))
-        return {};
+        || !(QRegion(rect()) - event.region()).isEmpty() || visibleRegion() != QRegion(rect()))
+        return {}; // (at fractional scales the region asked for may reach a pixel past the control)
     auto* target = static_cast<QImage*>(device);
     const QImage::Format format = target->format();
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)

@@ -46,6 +46,7 @@ TEST(SlideCaption, TheClockShowsTheTimeAndTheDateTheLocalWay)
     const QDateTime now(QDate(2026, 12, 13), QTime(14, 5, 30));
     EXPECT_TRUE(slideshow::clockLines(ClockFace::None, now, german).isEmpty());
     EXPECT_EQ(slideshow::clockLines(ClockFace::Time, now, german), QStringList{QStringLiteral("14:05")});
+    EXPECT_EQ(slideshow::clockLines(ClockFace::Time, now, QLocale::c()), QStringList{QStringLiteral("14:05")});
     const QStringList us = slideshow::clockLines(ClockFace::TimeAndDate, now, american);
     ASSERT_EQ(us.size(), 2);
     EXPECT_TRUE(us[0].startsWith(QStringLiteral("2:05"))) << us[0].toStdString();

@@ -1,6 +1,7 @@
 #include "saver/players/SlideCaption.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace slideshow {
 
@@ -21,7 +22,10 @@ QStringList clockLines(ClockFace face, const QDateTime& now, const QLocale& loca
     QStringList lines;
     if (face == ClockFace::None)
         return lines;
-    lines << locale.toString(now.time(), QLocale::ShortFormat);
+    // Some locales' short format keeps the seconds; a clock that changes once a minute shows none.
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]ss")));
+    lines << locale.toString(now.time(), format);
     if (face == ClockFace::TimeAndDate)
         lines << locale.toString(now.date(), QLocale::LongFormat);
     return lines;
