@@ -1,6 +1,5 @@
 #include "saver/players/SlideShowPlayer.h"
 
-#include <QRandomGenerator>
 #include <QScreen>
 
 #include "platform/HandlerGuard.h"
@@ -13,15 +12,26 @@
 
 SlideShowPlayer::SlideShowPlayer(TransitionPicture& picture, Window window) : picture_(picture), window_(window)
 {
-    randomIndex = [](int n) { return int(QRandomGenerator::global()->bounded(n)); };
+    randomIndex = slideshow::uniformRandom;
 }
 
-void SlideShowPlayer::setProject(const Project& project) { project_ = project; }
+void SlideShowPlayer::setProject(const Project& project)
+{
+    project_ = project;
+    // Draws through `randomIndex` as it is at the draw, so a test may replace it afterwards.
+    shareSequence(std::make_shared<slideshow::SlideSequence>(
+        slideshow::SlideSequence::forProject(project, [this](int n) { return randomIndex(n); })));
+}
+
+void SlideShowPlayer::shareSequence(std::shared_ptr<slideshow::SlideSequence> sequence)
+{
+    sequence_ = std::move(sequence);
+    seat_ = sequence_->addSeat();
+}
 
 void SlideShowPlayer::start()
 {
     slideIndex_ = 0;
-    nextRandomSlide_ = -1;
     // The background shows from the start, also while no slide can be loaded.
     picture_.setTransparent(false);
     applyBackgroundColor();
@@ -47,18 +57,12 @@ void SlideShowPlayer::tick()
         slideIndex_ = 0;
 
     if (count >= 2) {
-        if (project_.SlideOrder == 0) {
-            slideIndex_ = slideshow::nextInOrder(slideIndex_, count);
+        slideIndex_ = sequence_->next(seat_);
+        if (sequence_->rule() != slideshow::SlideSequence::Rule::Random)
             picture_.setEffectSelIndex(effectPick());
-        } else {
-            const int previous = slideIndex_;
-            const bool drawnAhead = nextRandomSlide_ >= 0 && nextRandomSlide_ < count && nextRandomSlide_ != previous;
-            slideIndex_ = drawnAhead ? nextRandomSlide_ : slideshow::drawRandom(previous, count, randomIndex);
-            nextRandomSlide_ = -1;
-            if (window_ == Window::Test)
-                picture_.setEffectSelIndex(slideshow::RandomTestSelectionIndex);
-        }
-        showSlide();
+        else if (window_ == Window::Test)
+            picture_.setEffectSelIndex(slideshow::RandomTestSelectionIndex);
+        showSlide(sequence_->peek(seat_));
     }
     applyBackgroundColor();
 }
@@ -70,16 +74,11 @@ QSize SlideShowPlayer::slideSize() const
     return screen ? screen->size() : QSize(1920, 1080);
 }
 
-// Shows the slide at the slide index, then starts decoding the one after it.
-void SlideShowPlayer::showSlide()
+// Shows the slide at the slide index, then starts decoding the `next` one.
+void SlideShowPlayer::showSlide(int next)
 {
-    const int count = int(project_.Slides.size());
     QString error;
     const QImage picture = prefetch_.take(project_.Slides.at(slideIndex_), slideSize(), &error);
-
-    const int next = project_.SlideOrder == 0
-                         ? slideshow::nextInOrder(slideIndex_, count)
-                         : (nextRandomSlide_ = slideshow::drawRandom(slideIndex_, count, randomIndex));
     prefetch_.prepare(project_.Slides.at(next), slideSize());
 
     if (picture.isNull())

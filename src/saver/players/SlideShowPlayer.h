@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QSize>
 
 #include "saver/players/SaverPlayer.h"
 #include "saver/players/SlidePrefetch.h"
+#include "saver/players/SlideSequence.h"
 
 // The slide show of a saver window or of the full-screen test window: it owns
 // the effect pick list, the slide index and the decoding of the next slide,
@@ -17,7 +19,10 @@ public:
 
     SlideShowPlayer(TransitionPicture& picture, Window window);
 
+    // The project to play, with an order of its own; the order is dealt afresh from the start.
     void setProject(const Project& project);
+    // Plays the slides of an order that the other screens of the run share (after setProject).
+    void shareSequence(std::shared_ptr<slideshow::SlideSequence> sequence);
 
     void start() override;
     void tick() override;
@@ -34,7 +39,7 @@ public:
 
 private:
     int effectPick();
-    void showSlide();
+    void showSlide(int next);
     void applyBackgroundColor();
     QSize slideSize() const;
 
@@ -43,6 +48,7 @@ private:
     Project project_;
     std::vector<int> pickList_;
     int slideIndex_ = 0;
-    int nextRandomSlide_ = -1; // drawn one tick ahead so its picture can be decoded in advance
+    std::shared_ptr<slideshow::SlideSequence> sequence_;
+    int seat_ = 0; // this screen's seat in the sequence
     SlidePrefetch prefetch_;
 };
