@@ -41,19 +41,21 @@ const std::array<const char*, 4> kNothingToPublish = {
     "You have no shockwave file (swf) in your project.\r\nPlease open Flash Shockwave File to make screensaver",
     "You have no video file (avi) in your project.\r\nPlease open a small video file to make screensaver"};
 
+const QSize kWindowSize(607, 409);
+constexpr int kSlideShowPageHeight = 446;
+
 } // namespace
 
 TForm1::TForm1(const StartupPaths& paths, bool showsMediaFacts) : paths_(paths), showsMediaFacts_(showsMediaFacts)
 {
     setObjectName("TForm1");
     setWindowTitle(untitledCaption());
-    setFixedSize(607, 409);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     m = new QStackedWidget(this);
     m->setObjectName("m");
-    m->setGeometry(0, 57, 610, 371);
+    m->setGeometry(0, 57, 610, kSlideShowPageHeight);
     ElTabSheet1 = new QWidget;
     ElTabSheet3 = new QWidget;
     ElTabSheet4 = new QWidget;
@@ -93,6 +95,8 @@ void TForm1::showPage(int index)
     if (index < 0 || index >= m->count())
         return;
     m->setCurrentIndex(index);
+    // The slide-show page reaches further down, for its show options.
+    setFixedSize(kWindowSize.width(), index == SlideShowPage ? 57 + kSlideShowPageHeight : kWindowSize.height());
     if (QAbstractButton* button = modeButtons_->button(index))
         button->setChecked(true);
 }

@@ -28,6 +28,7 @@ class QStackedWidget;
 class QTimer;
 class QToolButton;
 class ColorComboBox;
+class ShowOptionsGroup;
 class SpinEdit;
 class TransitionPicture;
 class MediaPlayer;
@@ -188,6 +189,7 @@ public:
     QLineEdit* Edit2 = nullptr; // never shown
     QLineEdit* Edit3 = nullptr; // never shown
     int RadioGroup1 = 0;        // slide order; never shown
+    ShowOptionsGroup* showOptions = nullptr; // the slide show's own choices
 
     // 3D page
     QListWidget* textu = nullptr;

@@ -1,4 +1,5 @@
-// The editor window's controls, where they sit and the handlers they run. Client area 607 x 409.
+// The editor window's controls, where they sit and the handlers they run. Client area 607 x 409;
+// the slide-show page reaches further down for its show options (607 x 503).
 #include "editor/TForm1.h"
 
 #include <QButtonGroup>
@@ -21,6 +22,7 @@
 
 #include "editing/Tlistform.h"
 #include "editor/ColorComboBox.h"
+#include "editor/ShowOptionsGroup.h"
 #include "platform/HandlerGuard.h"
 #include "editor/SpinEdit.h"
 #include "transitions/TransitionPicture.h"
@@ -45,6 +47,7 @@ const QRect kPreviewCaption(326, 6, 274, 20);
 const QRect kPreviewPanel(326, 26, 274, 175);
 const QRect kPreviewPicture(13, 6, 248, 163); // inside the preview panel
 const QRect kSettingsGroup(8, 205, 310, 125);
+const QRect kShowOptionsGroup(8, 336, 592, 102);
 
 QRect buttonPlace(int row) { return QRect(214, 26 + row * 28, 104, 24); }
 
@@ -242,6 +245,9 @@ void TForm1::buildSlideShowPage()
     SpeedButton2->setObjectName("SpeedButton2");
     SpeedButton2->setArrowType(Qt::DownArrow);
     SpeedButton2->setGeometry(285, 96, 19, 21);
+
+    showOptions = new ShowOptionsGroup(page);
+    showOptions->setGeometry(kShowOptionsGroup);
 
     // Kept in the project, never shown.
     Edit2 = new QLineEdit("800", page);

@@ -12,6 +12,7 @@
 
 #include "editing/Tlistform.h"
 #include "editor/ColorComboBox.h"
+#include "editor/ShowOptionsGroup.h"
 #include "platform/Dialogs.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Tvi.h"
@@ -73,6 +74,7 @@ Project TForm1::project() const
     p.EffectDuration = SeSkinEdit1->text();
     p.SpareEffectSpeed = Edit2->text();
     p.SlideEffectSize = Edit3->text();
+    p.Show = showOptions->options();
     if (effectList_)
         p.EffectSelection = effectList_->selection();
     p.Music = entriesOf(mu);
@@ -100,6 +102,7 @@ void TForm1::applyProject(const Project& p)
     SeSkinEdit1->setText(p.EffectDuration);
     Edit2->setText(p.SpareEffectSpeed);
     Edit3->setText(p.SlideEffectSize);
+    showOptions->setOptions(p.Show);
     if (effectList_)
         effectList_->setSelection(p.EffectSelection);
     setEntries(mu, p.Music);

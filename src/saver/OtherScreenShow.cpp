@@ -22,10 +22,13 @@ OtherScreenShow::OtherScreenShow()
 
 OtherScreenShow::~OtherScreenShow() = default;
 
-std::unique_ptr<OtherScreenShow> OtherScreenShow::make(SaverKind kind, const Project& project, QTimer& slideTimer)
+std::unique_ptr<OtherScreenShow> OtherScreenShow::make(SaverKind kind, const Project& project, QTimer& slideTimer,
+                                                       std::shared_ptr<slideshow::SlideSequence> slides)
 {
     std::unique_ptr<OtherScreenShow> show(new OtherScreenShow());
-    show->player_ = makeOtherScreenPlayer(kind, SaverStage{show->picture_}, project);
+    SaverStage stage{show->picture_};
+    stage.slides = std::move(slides);
+    show->player_ = makeOtherScreenPlayer(kind, stage, project);
     // The 3D engine shows the scene on every screen itself: nothing of the saver's may cover it
     // there, not even a copy of a saver window shrunk out of sight.
     if (kind == SaverKind::Scene3D) {

@@ -10,6 +10,9 @@
 class QTimer;
 class SaverPlayer;
 class TransitionPicture;
+namespace slideshow {
+class SlideSequence;
+}
 
 // A full-screen window on one more screen of a full-screen run that plays the show itself:
 // its own slide surface and player, the same project as the saver window, at the size of its
@@ -17,8 +20,10 @@ class TransitionPicture;
 class OtherScreenShow : public QWidget {
     Q_OBJECT
 public:
-    // None when the kind's player cannot play on another screen.
-    static std::unique_ptr<OtherScreenShow> make(SaverKind kind, const Project& project, QTimer& slideTimer);
+    // None when the kind's player cannot play on another screen. A slide show takes its slides
+    // from `slides`, the order the run's screens share, when given.
+    static std::unique_ptr<OtherScreenShow> make(SaverKind kind, const Project& project, QTimer& slideTimer,
+                                                 std::shared_ptr<slideshow::SlideSequence> slides = nullptr);
     ~OtherScreenShow() override;
 
     TransitionPicture* picture() const { return picture_; }

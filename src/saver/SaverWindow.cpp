@@ -19,6 +19,7 @@
 #include "saver/SaverProject.h"
 #include "saver/TScreenSaver.h"
 #include "saver/players/SaverPlayer.h"
+#include "saver/players/SlideSequence.h"
 #include "saver/players/VideoPlayer.h"
 #include "transitions/TransitionPicture.h"
 
@@ -112,10 +113,13 @@ void SaverWindow::loadProject()
     setWindowTitle(SetTitleFromPath(copyPath, QDir::separator()));
     project_ = readSaverProject(context_.paths.saverFolder).project;
     platform::runHandler("showProjectOnPicture", [&] { showProjectOnPicture(); });
+    slides_ = std::make_shared<slideshow::SlideSequence>(
+        slideshow::SlideSequence::forProject(project_, slideshow::uniformRandom));
     player_ = makeSaverPlayer(kind(), saverStage(), project_);
-    // A full-screen run plays on every screen, each driven by this window's slide timer.
+    // A full-screen run plays on every screen, each driven by this window's slide timer and
+    // taking its slides from the one order: the same slide on each, or the next one each.
     ScreenSaver1->otherScreenShow = [this]() -> std::unique_ptr<QWidget> {
-        return OtherScreenShow::make(kind(), project_, *Timer1);
+        return OtherScreenShow::make(kind(), project_, *Timer1, slides_);
     };
     scheduleTick(firstSlideTickInterval(project_));
 }
@@ -141,6 +145,7 @@ SaverStage SaverWindow::saverStage() const
     stage.saverFolder = context_.paths.saverFolder;
     stage.preview = context_.launch.mode == RunMode::Preview;
     stage.confirmEnd = [this] { return ScreenSaver1->passwordAccepts(); };
+    stage.slides = slides_;
     stage.videoPanel = videopanel;
     const QScreen* screen = QGuiApplication::primaryScreen();
     stage.videoRect = saverVideoRect(context_.launch.mode == RunMode::Preview, screen ? screen->size() : size());

@@ -18,6 +18,9 @@ class SaverPlayer;
 class TScreenSaver;
 class TransitionPicture;
 struct SaverStage;
+namespace slideshow {
+class SlideSequence;
+}
 
 // The window of an installed saver ("s", "p" and the screen-saver managers' modes): it reads the
 // descriptor and the project copy from the saver folder, lays out the surface of the saver's
@@ -90,5 +93,6 @@ private:
 
     const RunContext& context_;
     Project project_;
+    std::shared_ptr<slideshow::SlideSequence> slides_; // the slide order of every screen
     std::unique_ptr<SaverPlayer> player_;
 };

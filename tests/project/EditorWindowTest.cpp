@@ -13,6 +13,7 @@
 
 #include "editing/Tlistform.h"
 #include "editor/ColorComboBox.h"
+#include "editor/ShowOptionsGroup.h"
 #include "platform/HandlerGuard.h"
 #include "editor/SpinEdit.h"
 #include "transitions/TransitionPicture.h"
@@ -47,7 +48,7 @@ TEST_F(EditorWindow, OpensUntitledAtItsFixedSizeOnTheSlideShowPage)
     start();
     TForm1& f = form();
     EXPECT_EQ(f.windowTitle(), " Untitled - Lumarq");
-    EXPECT_EQ(f.size(), QSize(607, 409));
+    EXPECT_EQ(f.size(), QSize(607, 503)) << "the slide-show page reaches down for its show options";
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
     EXPECT_EQ(f.activePage(), TForm1::SlideShowPage);
     EXPECT_EQ(f.effects->text(), "Best random effects selected");
@@ -100,6 +101,7 @@ TEST_F(EditorWindow, SwitchingPagesChangesNothingElse)
     f.showPage(TForm1::MusicPage);
     EXPECT_EQ(f.m->currentWidget(), f.ElTabSheet2);
     EXPECT_TRUE(f.SeSkinButton5->isChecked());
+    EXPECT_EQ(f.size(), QSize(607, 409)) << "the other pages keep the window's classic size";
 }
 
 TEST_F(EditorWindow, TheColourBoxShowsTheSwatchOfTheColourItsTextNames)
@@ -254,6 +256,7 @@ TEST_F(EditorWindow, AFailedSaveWarnsAndKeepsTheCaption)
     EXPECT_TRUE(messages[0].text.startsWith("The project could not be saved"));
 }
 
+// With and without the show section, and with keys of a later version in it.
 TEST_F(EditorWindow, AProjectNamedOnTheCommandLineOpensAndSavesBackUnchanged)
 {
     Project p;
@@ -262,16 +265,55 @@ TEST_F(EditorWindow, AProjectNamedOnTheCommandLineOpensAndSavesBackUnchanged)
     p.EffectSelection.set(22).set(30).set(112);
     p.Music = {"/srv/Music/Tune.mid"};
     p.SlideBackground = "clNavy";
-    const QByteArray bytes = projectFileBytes(p);
-    const QString path = dir.write("show.lmq", bytes);
+    Project shown = p;
+    shown.Show.portraitFill = PortraitFill::Pair;
+    shown.Show.order = ShowOrder::Shuffle;
+    shown.Show.unknownLines = {"Sparkle=3"};
+    for (const Project& project : {p, shown}) {
+        const QByteArray bytes = projectFileBytes(project);
+        const QString path = dir.write("show.lmq", bytes);
+        start({path});
+        TForm1& f = form();
+        EXPECT_EQ(f.windowTitle(), "show.lmq- Lumarq");
+        EXPECT_EQ(f.effects->text(), "3 random effects selected");
+        QFile::remove(path);
+        f.msaveClick();
+        EXPECT_EQ(TempDir::read(path), bytes);
+        program.reset();
+    }
+}
 
-    start({path});
+// Each show choice is held by its own control of the group "Show Options".
+TEST_F(EditorWindow, TheShowOptionsGroupHoldsEveryShowChoice)
+{
+    start();
     TForm1& f = form();
-    EXPECT_EQ(f.windowTitle(), "show.lmq- Lumarq");
-    EXPECT_EQ(f.effects->text(), "3 random effects selected");
-    QFile::remove(path);
-    f.msaveClick();
-    EXPECT_EQ(TempDir::read(path), bytes);
+    ShowOptions o;
+    o.portraitFill = PortraitFill::Blur;
+    o.panZoom = true;
+    o.panZoomAmount = 30;
+    o.caption = CaptionText::Date;
+    o.order = ShowOrder::Shuffle;
+    o.clock = ClockFace::TimeAndDate;
+    o.monitors = MonitorSlides::Different;
+    Project p;
+    p.Show = o;
+    f.applyProject(p);
+    EXPECT_EQ(f.project(), p);
+    EXPECT_EQ(f.showOptions->portraitFill->currentText(), "Blurred photo behind");
+    EXPECT_EQ(f.showOptions->caption->currentText(), "Date taken");
+    EXPECT_EQ(f.showOptions->order->currentText(), "Shuffle");
+    EXPECT_EQ(f.showOptions->clock->currentText(), "Time and date");
+    EXPECT_EQ(f.showOptions->monitors->currentText(), "Different slide on each");
+    EXPECT_EQ(f.showOptions->panZoomAmount->text(), "30");
+    EXPECT_TRUE(f.showOptions->panZoomAmount->isEnabled());
+
+    f.showOptions->panZoom->setChecked(false);
+    EXPECT_FALSE(f.showOptions->panZoomAmount->isEnabled()) << "the amount goes with pan and zoom";
+    f.showOptions->panZoomAmount->stepUp();
+    EXPECT_EQ(f.project().Show.panZoomAmount, 31);
+    f.applyProject(Project());
+    EXPECT_EQ(f.project(), Project());
 }
 
 TEST_F(EditorWindow, SlideShowSettingsActOnBothSlidePictures)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "project/ProjectFile.h"
 #include "project/ShowSection.h"
@@ -219,6 +220,36 @@ TEST(ShowSection, AFileCutInTheMiddleOfTheSectionReadsWhatItHolds)
         }
         for (const QString& line : p.Show.unknownLines)
             EXPECT_FALSE(line.contains(u'=')) << "a known key taken for an unknown one: " << line.toStdString();
+    }
+}
+
+// What the fuzz target of the project reader holds, over sections with bytes changed at random
+// (a fixed seed): a file that reads completely is written back, and that reads the same.
+TEST(ShowSection, ChangedSectionsReadBackTheSameAfterASave)
+{
+    Project full = classicProject();
+    full.Show = everyOptionChanged();
+    full.Show.unknownLines = {"Sparkle=3"};
+    const QByteArray original = projectFileBytes(full);
+    const qsizetype sectionStart = original.indexOf('\x1a');
+    const QByteArray alphabet = "\r\n\x1a=[]% +-0123456789abclnoprstuyzLPS";
+    std::mt19937 random(31);
+    for (int run = 0; run < 3000; ++run) {
+        QByteArray bytes = original;
+        const int changes = 1 + int(random() % 6);
+        for (int i = 0; i < changes; ++i) {
+            const qsizetype at = sectionStart + qsizetype(random() % quint32(bytes.size() - sectionStart));
+            const char c = alphabet[qsizetype(random() % quint32(alphabet.size()))];
+            if (random() % 2)
+                bytes[at] = c;
+            else
+                bytes.insert(at, c);
+        }
+        Project read;
+        ASSERT_TRUE(readProjectBytes(bytes, read).complete());
+        Project again;
+        ASSERT_TRUE(readProjectBytes(projectFileBytes(read), again).complete());
+        ASSERT_EQ(again, read) << bytes.mid(sectionStart).toStdString();
     }
 }
 

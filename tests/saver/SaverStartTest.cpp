@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QDir>
+#include <QSet>
 #include <QTimer>
 
 #include "platform/HandlerGuard.h"
@@ -90,6 +91,29 @@ TEST_F(SaverStart, TheFirstTickShowsTheSecondSlideThenListOrder)
     EXPECT_EQ(tick(), QColor(Qt::green));
     EXPECT_EQ(tick(), QColor(Qt::blue));
     EXPECT_EQ(tick(), QColor(Qt::red));
+}
+
+// The show choices travel in the project copy: shuffled, the full-screen saver and the preview
+// show every slide once a round, and a round never starts with the slide just shown.
+TEST_F(SaverStart, TheSaverAndThePreviewFollowTheShuffleOfTheProjectCopy)
+{
+    Project p = slideShow();
+    p.Show.order = ShowOrder::Shuffle;
+    install(SaverDescriptor{"1", "", "", "", "T"}, p);
+    for (const QStringList& arguments : {QStringList{"/s"}, QStringList{"/p", "0"}}) {
+        start(arguments);
+        EXPECT_EQ(saver().project().Show.order, ShowOrder::Shuffle);
+        QList<QRgb> shown;
+        for (int i = 0; i < 9; ++i)
+            shown << tick().rgb();
+        for (int round = 0; round < 3; ++round) {
+            const QList<QRgb> slides = shown.mid(round * 3, 3);
+            EXPECT_EQ(QSet<QRgb>(slides.begin(), slides.end()).size(), 3) << arguments[0].toStdString();
+        }
+        for (int i = 1; i < shown.size(); ++i)
+            EXPECT_NE(shown[i], shown[i - 1]) << arguments[0].toStdString() << " change " << i;
+        program.reset();
+    }
 }
 
 TEST_F(SaverStart, TheBackgroundColourShowsWhileNoSlideCanBeLoaded)

@@ -2,13 +2,16 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTimer>
 
 #include "editing/Tlistform.h"
 #include "editor/ColorComboBox.h"
+#include "editor/ShowOptionsGroup.h"
 #include "platform/HandlerGuard.h"
 #include "editor/SpinEdit.h"
 #include "transitions/TransitionPicture.h"
@@ -111,6 +114,24 @@ TEST_F(SlideShowPlayer, RandomNeverShowsTheSameSlideTwiceInARow)
         previous = shown;
         EXPECT_EQ(im2().lastEffectNumber(), 95); // "Cover center vertical out" in the test window
     }
+}
+
+// The editor's show choices reach the test window: shuffled, ten slides show ten different
+// slides before any shows again.
+TEST_F(SlideShowPlayer, TheTestWindowShufflesWhenTheEditorSaysSo)
+{
+    form().SeSkinButton9Click();
+    QStringList slides;
+    for (int i = 0; i < 10; ++i)
+        slides << slide(QStringLiteral("s%1.png").arg(i), QColor::fromHsv(i * 36, 255, 255));
+    form().addSlides(slides);
+    form().showOptions->order->setCurrentIndex(int(ShowOrder::Shuffle));
+    testWindow().slideShow().randomIndex = slideshow::uniformRandom;
+    openTestWindow();
+    QSet<QRgb> round;
+    for (int i = 0; i < 10; ++i)
+        round.insert(tick().rgb());
+    EXPECT_EQ(round.size(), 10);
 }
 
 TEST_F(SlideShowPlayer, TheTicksChooseTheTransition)

@@ -270,6 +270,39 @@ TEST_F(TwoMonitors, The3DSaverShowsTheSceneOnBothMonitorsAndAKeyOnEitherEndsIt)
     }
 }
 
+// The installed saver's project copy with the choice of different slides on each monitor.
+void chooseDifferentSlidesOnEachMonitor(const QString& saverFolder)
+{
+    const QString copy = saverFolder + QStringLiteral("/info.dat");
+    Project project;
+    ASSERT_TRUE(readProjectBytes(TempDir::read(copy), project).complete());
+    project.Show.monitors = MonitorSlides::Different;
+    WriteProjectFile(copy, project);
+}
+
+// Each monitor takes the next slide of the order, and the two change together: the left one
+// shows the second slide and the right one the third, then the first and the second.
+TEST_F(TwoMonitors, WithDifferentSlidesEachMonitorTakesTheNextSlideOfTheOrder)
+{
+    chooseDifferentSlidesOnEachMonitor(folders.system() + '/' + kTitle);
+    ASSERT_FALSE(HasFatalFailure());
+    startSaver({"/s"});
+    // Both monitors read from one picture of the screen, so both are seen at the same moment.
+    std::optional<int> left, right;
+    const auto bothShow = [&](int onTheLeft, int onTheRight) {
+        return waitFor([&] {
+            const auto samples = probe->colours(probe->root(), samplePoints(kLeft) + samplePoints(kRight));
+            left = samples ? slideShownBy(samples->mid(0, 5)) : std::nullopt;
+            right = samples ? slideShownBy(samples->mid(5)) : std::nullopt;
+            return (left == onTheLeft && right == onTheRight) || saver.state() == QProcess::NotRunning;
+        }, kStartTimeoutMs);
+    };
+    EXPECT_TRUE(bothShow(kFirstSlideShown, kFirstSlideShown + 1))
+        << "left " << left.value_or(-1) << ", right " << right.value_or(-1);
+    EXPECT_TRUE(bothShow(0, 1)) << "after the change: left " << left.value_or(-1) << ", right " << right.value_or(-1);
+    EXPECT_EQ(saver.state(), QProcess::Running);
+}
+
 // The preview plays in its host window alone: nothing of it appears on the other monitor.
 TEST_F(TwoMonitors, ThePreviewStaysInItsHostWindow)
 {

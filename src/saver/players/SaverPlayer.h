@@ -12,6 +12,9 @@
 
 class QWidget;
 class TransitionPicture;
+namespace slideshow {
+class SlideSequence;
+}
 
 // What plays in a running saver window: the slide show, the Flash movie, the
 // video, or the 3D engine handed over to. The window starts and stops it, drives it from its timer,
@@ -41,6 +44,7 @@ struct SaverStage {
     QString saverFolder;                  // where the saver finds its media (and the 3D engine its files)
     bool preview = false;                 // the window is a preview
     std::function<bool()> confirmEnd;     // asked before the 3D engine may end on input
+    std::shared_ptr<slideshow::SlideSequence> slides; // the slide order every screen of the run shares
 };
 
 // The player of a kind, set up with the project; none yet for the kinds whose

@@ -12,6 +12,8 @@ std::unique_ptr<SaverPlayer> makeSaverPlayer(SaverKind kind, const SaverStage& s
     case SaverKind::SlideShow: {
         auto player = std::make_unique<SlideShowPlayer>(*stage.picture, SlideShowPlayer::Window::Saver);
         player->setProject(project);
+        if (stage.slides)
+            player->shareSequence(stage.slides);
         return player;
     }
     case SaverKind::Scene3D:

@@ -1,6 +1,5 @@
 #include "saver/players/SlideShowPlayer.h"
 
-#include <QRandomGenerator>
 #include <QScreen>
 
 #include "platform/HandlerGuard.h"
@@ -21,17 +20,28 @@ constexpr int ClockLinesPerScreen = 16;
 
 SlideShowPlayer::SlideShowPlayer(TransitionPicture& picture, Window window) : picture_(picture), window_(window)
 {
-    randomIndex = [](int n) { return int(QRandomGenerator::global()->bounded(n)); };
+    randomIndex = slideshow::uniformRandom;
     clock_.setInterval(ClockCheckMs);
     QObject::connect(&clock_, &QTimer::timeout, [this] { showClock(); });
 }
 
-void SlideShowPlayer::setProject(const Project& project) { project_ = project; }
+void SlideShowPlayer::setProject(const Project& project)
+{
+    project_ = project;
+    // Draws through `randomIndex` as it is at the draw, so a test may replace it afterwards.
+    shareSequence(std::make_shared<slideshow::SlideSequence>(
+        slideshow::SlideSequence::forProject(project, [this](int n) { return randomIndex(n); })));
+}
+
+void SlideShowPlayer::shareSequence(std::shared_ptr<slideshow::SlideSequence> sequence)
+{
+    sequence_ = std::move(sequence);
+    seat_ = sequence_->addSeat();
+}
 
 void SlideShowPlayer::start()
 {
     slideIndex_ = 0;
-    nextRandomSlide_ = -1;
     // The background shows from the start, also while no slide can be loaded.
     picture_.setTransparent(false);
     applyBackgroundColor();
@@ -60,17 +70,11 @@ void SlideShowPlayer::tick()
         slideIndex_ = 0;
 
     if (count >= 2) {
-        if (project_.SlideOrder == 0) {
-            slideIndex_ = slideshow::nextInOrder(slideIndex_, count);
+        slideIndex_ = sequence_->next(seat_);
+        if (sequence_->rule() != slideshow::SlideSequence::Rule::Random)
             picture_.setEffectSelIndex(effectPick());
-        } else {
-            const int previous = slideIndex_;
-            const bool drawnAhead = nextRandomSlide_ >= 0 && nextRandomSlide_ < count && nextRandomSlide_ != previous;
-            slideIndex_ = drawnAhead ? nextRandomSlide_ : slideshow::drawRandom(previous, count, randomIndex);
-            nextRandomSlide_ = -1;
-            if (window_ == Window::Test)
-                picture_.setEffectSelIndex(slideshow::RandomTestSelectionIndex);
-        }
+        else if (window_ == Window::Test)
+            picture_.setEffectSelIndex(slideshow::RandomTestSelectionIndex);
         showSlide();
     }
     applyBackgroundColor();
@@ -99,13 +103,16 @@ SlideLook SlideShowPlayer::slideLook() const
     return look;
 }
 
-// The slide that shares the screen with the slide at `index` where two portraits pair up:
-// the one after it in the list.
-int SlideShowPlayer::partnerOf(int index) const
+// Where two portraits pair up, the slide that may share the screen with a slide of the
+// sequence: the one the sequence brings after it. `ahead` counts the changes still to come
+// before that slide shows (0: the slide due now). -1: no pairing.
+int SlideShowPlayer::partnerAhead(int ahead) const
 {
-    const int count = int(project_.Slides.size());
-    return project_.Show.portraitFill == PortraitFill::Pair && count > 2 ? slideshow::nextInOrder(index, count) : -1;
+    const bool pairing = project_.Show.portraitFill == PortraitFill::Pair && project_.Slides.size() > 2;
+    return pairing ? sequence_->peek(seat_, ahead) : -1;
 }
+
+QString SlideShowPlayer::slidePath(int index) const { return index >= 0 ? project_.Slides.at(index) : QString(); }
 
 SlideLayers SlideShowPlayer::layersOf(const PreparedSlide& slide, const QString& path) const
 {
@@ -119,23 +126,19 @@ SlideLayers SlideShowPlayer::layersOf(const PreparedSlide& slide, const QString&
     return layers;
 }
 
-// Shows the slide at the slide index, then starts decoding the one after it.
+// Shows the slide at the slide index (with its partner where two portraits pair up), then
+// starts preparing the one after it.
 void SlideShowPlayer::showSlide()
 {
-    const int count = int(project_.Slides.size());
-    const int partner = partnerOf(slideIndex_);
     const QString path = project_.Slides.at(slideIndex_);
     const SlideLook look = slideLook();
-    const PreparedSlide slide = prefetch_.take(path, look, partner >= 0 ? project_.Slides.at(partner) : QString());
+    const PreparedSlide slide = prefetch_.take(path, look, slidePath(partnerAhead(0)));
     if (slide.paired)
-        slideIndex_ = partner;
+        slideIndex_ = sequence_->next(seat_); // the partner shows now, beside this one
     ++slidesShown_;
 
-    const int next = project_.SlideOrder == 0
-                         ? slideshow::nextInOrder(slideIndex_, count)
-                         : (nextRandomSlide_ = slideshow::drawRandom(slideIndex_, count, randomIndex));
-    const int nextPartner = partnerOf(next);
-    prefetch_.prepare(project_.Slides.at(next), slideLook(), nextPartner >= 0 ? project_.Slides.at(nextPartner) : QString());
+    const int next = sequence_->peek(seat_);
+    prefetch_.prepare(project_.Slides.at(next), slideLook(), slidePath(partnerAhead(1)));
 
     if (slide.picture.isNull())
         platform::fail(slide.error);

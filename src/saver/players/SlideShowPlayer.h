@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QSize>
@@ -8,6 +9,7 @@
 
 #include "saver/players/SaverPlayer.h"
 #include "saver/players/SlidePrefetch.h"
+#include "saver/players/SlideSequence.h"
 #include "transitions/TransitionPicture.h"
 
 // The slide show of a saver window or of the full-screen test window: it owns
@@ -19,7 +21,10 @@ public:
 
     SlideShowPlayer(TransitionPicture& picture, Window window);
 
+    // The project to play, with an order of its own; the order is dealt afresh from the start.
     void setProject(const Project& project);
+    // Plays the slides of an order that the other screens of the run share (after setProject).
+    void shareSequence(std::shared_ptr<slideshow::SlideSequence> sequence);
 
     void start() override;
     void tick() override;
@@ -40,7 +45,8 @@ private:
     void applyBackgroundColor();
     QSize slideSize() const;
     SlideLook slideLook() const;
-    int partnerOf(int index) const;
+    int partnerAhead(int ahead) const;
+    QString slidePath(int index) const;
     SlideLayers layersOf(const PreparedSlide& slide, const QString& path) const;
     void showClock();
 
@@ -49,7 +55,8 @@ private:
     Project project_;
     std::vector<int> pickList_;
     int slideIndex_ = 0;
-    int nextRandomSlide_ = -1; // drawn one tick ahead so its picture can be decoded in advance
+    std::shared_ptr<slideshow::SlideSequence> sequence_;
+    int seat_ = 0; // this screen's seat in the sequence
     SlidePrefetch prefetch_;
     int slidesShown_ = 0; // pan and zoom moves alternate their direction
     QTimer clock_;        // looks at the time now and then while a clock shows
