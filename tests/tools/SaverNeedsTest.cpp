@@ -250,7 +250,7 @@ TEST(SaverNeedsOnThisMachine, EverySaverPackagesHoldWhatTheProgramAndItsPluginsL
         pluginFile("xcbglintegrations/libqxcb-glx-integration.so"),
         pluginFile("imageformats/libqjpeg.so"),
         pluginFile("imageformats/libqico.so"),
-        pluginFile("multimedia/libgstreamermediaplugin.so"),
+        MEDIA_PIPELINE_MODULE,
     };
     QSet<QString> owners;
     expectHeldBy(binaries, everySaverPackages(), &owners);
