@@ -1,8 +1,12 @@
 #include "platform/SingleInstance.h"
 
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -11,11 +15,15 @@ SingleInstance::SingleInstance(const QString& name)
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    lock_ = std::make_unique<QLockFile>(folder + '/' + name + QStringLiteral(".lock"));
-    lock_->setStaleLockTime(0); // held as long as its process lives, however long that is
-    held_ = lock_->tryLock(0);
+    const QByteArray path = QFile::encodeName(folder + '/' + name + QStringLiteral(".lock"));
+    file_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    held_ = file_ >= 0 && ::flock(file_, LOCK_EX | LOCK_NB) == 0;
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (file_ >= 0)
+        ::close(file_);
+}
 
 } // namespace platform

@@ -1,24 +1,23 @@
 #pragma once
 
-#include <memory>
-
 #include <QString>
-
-class QLockFile;
 
 namespace platform {
 
-// One process of a kind per user: a lock file in the user's runtime folder ($XDG_RUNTIME_DIR),
-// held while the object lives. A lock left by a process that has died is taken over.
+// One process of a kind per user: an exclusive lock on a file in the user's runtime folder
+// ($XDG_RUNTIME_DIR), held while the object lives. The system lets it go when the process ends,
+// however it ends; programs this process starts do not inherit it.
 class SingleInstance {
 public:
     explicit SingleInstance(const QString& name);
     ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
 
     bool isFirst() const { return held_; }
 
 private:
-    std::unique_ptr<QLockFile> lock_;
+    int file_ = -1;
     bool held_ = false;
 };
 

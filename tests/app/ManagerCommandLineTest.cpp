@@ -96,4 +96,14 @@ TEST(ManagerCommandLineProgram, RefusesAnUnknownOptionWithAMessage)
     EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
 }
 
+// "--idle-watch" alone starts the idle watcher; beside anything else it is an unknown option.
+TEST(ManagerCommandLine, IdleWatchStandsAlone)
+{
+    EXPECT_TRUE(isIdleWatchCommandLine({"--idle-watch"}));
+    EXPECT_FALSE(isIdleWatchCommandLine({"--idle-watch", "--root"}));
+    EXPECT_FALSE(isIdleWatchCommandLine({"/s", "--idle-watch"}));
+    EXPECT_FALSE(isIdleWatchCommandLine({"--idle-watch=5"}));
+    EXPECT_FALSE(dispatchCommandLine({"--idle-watch", "--root"}, isExistingProjectFile).commandLineError.isEmpty());
+}
+
 } // namespace

@@ -156,7 +156,8 @@ protected:
         }, kStartTimeoutMs) && !swaySocket.isEmpty()) << "sway did not start: " << sway.readAll().toStdString();
         swaymsg({"create_output"});
         swaymsg({"output", "HEADLESS-2", "resolution", "800x600", "position", "1280", "0"});
-        swaymsg({"exec", "foot"});
+        // The test user's shell is nologin: the terminal runs a command that stays.
+        swaymsg({"exec", "foot sleep 3600"});
         ASSERT_TRUE(waitFor([&] { return runAsUser({"swaymsg", "-t", "get_tree"}).contains("\"app_id\": \"foot\""); },
                             kStartTimeoutMs)) << "the terminal did not open";
     }
