@@ -9,8 +9,10 @@ build="${1:-$root/build}"
 sanitized="$root/build-sanitize"
 sanitized_programs=(test_transitions test_pictures test_metafile test_project)
 
+# A D-Bus session of the run's own, ended with it: where dbus-x11 is installed, a program that
+# finds no session bus would otherwise start one that outlives the tests.
 run_ctest() {
-  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
+  dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
     ctest --test-dir "$1" --output-on-failure --timeout 300 -j"$(nproc)" "${@:2}"
 }
 
