@@ -36,8 +36,9 @@ int runIdleWatch(int argc, char** argv)
         say("this desktop tells no idle time: " + idle.error);
         return 1;
     }
-    // The show is a native Wayland client; Xwayland need not run.
-    qputenv("QT_QPA_PLATFORM", "wayland");
+    // The show is a native Wayland client, so Xwayland need not run; where Qt's Wayland platform
+    // is missing, it shows through Xwayland rather than not at all.
+    qputenv("QT_QPA_PLATFORM", "wayland;xcb");
 
     const QString own = QCoreApplication::applicationFilePath();
     IdleWatcher watcher(*idle.source, [own] { return screensaverToStart(platform::waylandSaver(), own); });

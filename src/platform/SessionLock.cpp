@@ -5,7 +5,14 @@
 
 namespace platform {
 
-bool desktopLocksTheSession() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+// Also where the saver shows through Xwayland on a Wayland desktop: an X11 window there cannot
+// keep input from the other windows.
+bool desktopLocksTheSession()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+           (QGuiApplication::platformName() == QLatin1String("xcb") && qEnvironmentVariableIsSet("WAYLAND_DISPLAY") &&
+            qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland"));
+}
 
 bool lockSession()
 {

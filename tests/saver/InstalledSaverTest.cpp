@@ -203,8 +203,8 @@ TEST_F(InstalledSaver, PreviewPlaysInsideTheHostWindowIgnoresInputAndEndsWithThe
 // Places inside the box's window (the panel fills it; no frame without a window manager).
 const QPoint kMouseExitBox(30, 187);
 const QPoint kMusicBox(30, 235);
-const QPoint kOkButton(122, 277);
-const QPoint kCancelButton(214, 277);
+const QPoint kOkButton(122, 427);
+const QPoint kCancelButton(214, 427);
 
 struct SettingsRun {
     const char* name;
@@ -232,7 +232,7 @@ TEST_P(SettingsBox, ShowsTheSaverAndWritesOnlyWhatOkConfirms)
     const auto box = waitForWindow(saver, [](const X11Probe::TopLevel& w) { return w.iconName == kTitle; });
     ASSERT_TRUE(box) << "no window named after the saver";
     EXPECT_EQ(box->name, " Settings");
-    EXPECT_EQ(box->geometry.size(), QSize(336, 333));
+    EXPECT_EQ(box->geometry.size(), QSize(336, 483));
     const QPoint screenCentre(probe->screenSize().width() / 2, probe->screenSize().height() / 2);
     EXPECT_LE((box->geometry.center() - screenCentre).manhattanLength(), 2) << "the box is not centred";
 

@@ -112,7 +112,8 @@ TEST(SaverNeeds, ASlideShowDependsOnTheProgramsLibrariesAndNotOnTheEnginesOrTheF
     EXPECT_EQ(dependsLine(slides),
               "libc6 (>= 2.35), libgcc-s1 (>= 3.4), libgstreamer1.0-0 (>= 1.0.0), libheif1 (>= 1.13.0), "
               "liblzma5 (>= 5.1.1alpha+20120614), libpam0g (>= 0.99.7.1), libqt6core6 (>= 6.4.0) | libqt6core6t64 (>= 6.4.0), "
-              "libqt6gui6 (>= 6.2.0), libqt6widgets6 (>= 6.3.0), libstdc++6 (>= 12), libxcb1, zlib1g (>= 1:1.1.4)");
+              "libqt6gui6 (>= 6.2.0), libqt6widgets6 (>= 6.3.0), libstdc++6 (>= 12), libxcb1, qt6-wayland, "
+              "zlib1g (>= 1:1.1.4)");
 }
 
 struct KindCase {

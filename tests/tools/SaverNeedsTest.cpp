@@ -247,6 +247,7 @@ TEST(SaverNeedsOnThisMachine, EverySaverPackagesHoldWhatTheProgramAndItsPluginsL
         HEIF_DECODER_MODULE,
         VIDEO_SHAPE_MODULE,
         pluginFile("platforms/libqxcb.so"),
+        pluginFile("platforms/libqwayland-generic.so"),
         pluginFile("xcbglintegrations/libqxcb-glx-integration.so"),
         pluginFile("imageformats/libqjpeg.so"),
         pluginFile("imageformats/libqico.so"),

@@ -11,19 +11,22 @@ namespace setup {
 namespace {
 
 enum class When {
+    EverySaver,
     Kind,          // a saver of the kind code in `keys`
     MediaExtension // a file in the saver folder whose extension is one of `keys`
 };
 
 struct Need {
     When when;
-    const char* keys;     // kind code, or lower-case extensions separated by spaces
+    const char* keys;     // kind code, or lower-case extensions separated by spaces (none for every saver)
     const char* packages; // Debian 12 names, separated by spaces
 };
 
 // What the built files load by name at run time, beyond the libraries they link. Checked against
 // the Qt plugins and GStreamer elements they really load (tests/tools/SaverNeedsTest.cpp).
 constexpr Need RuntimeNeeds[] = {
+    // On a Wayland desktop the saver runs on Qt's own Wayland platform.
+    {When::EverySaver, "", "qt6-wayland"},
     // 3D: Mesa renders in software where there is no GPU.
     {When::Kind, "2", "libgl1-mesa-dri libglx-mesa0 libegl-mesa0"},
     // Flash: Qt WebEngine runs its own helper process.
@@ -53,6 +56,8 @@ QStringList words(const char* text)
 bool applies(const Need& need, const SaverContents& saver)
 {
     switch (need.when) {
+    case When::EverySaver:
+        return true;
     case When::Kind:
         return saver.kindCode.trimmed() == QLatin1String(need.keys);
     case When::MediaExtension:
