@@ -56,10 +56,11 @@ SettingsBox::SettingsBox(QWidget* parent) : QFrame(parent)
     CheckBox3 = platform::makeCheckBox(settings, "CheckBox3", "Enable music", QRect(10, 68, 300, 22));
     for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3})
         box->setChecked(true);
-    makeWaylandGroup();
     ElPopupButton1 = platform::makeButton(this, "ElPopupButton1", "OK", QRect(80, 412, 84, 30));
     ElPopupButton2 = platform::makeButton(this, "ElPopupButton2", "Cancel", QRect(172, 412, 84, 30));
     ElPopupButton1->setDefault(true);
+    // Made after the buttons, so Tab goes from the three options to OK as it always has.
+    makeWaylandGroup();
 }
 
 void SettingsBox::makeWaylandGroup()
