@@ -61,8 +61,8 @@ PACKAGES_bookworm=(
 )
 PACKAGES_trixie=(
   libclang-rt-19-dev
-  # libheif's decoders (HEIC, AVIF) and HEVC encoder (heif-enc) are plugins, only recommended
-  libheif-plugin-libde265 libheif-plugin-dav1d libheif-plugin-x265
+  # libheif's decoders (HEIC, AVIF) and its HEVC and AV1 encoders (heif-enc) are plugins, only recommended
+  libheif-plugin-libde265 libheif-plugin-dav1d libheif-plugin-x265 libheif-plugin-aomenc
 )
 
 # Only for scripts/test-other-computer.sh and scripts/test-fresh-debian.sh (not part of the
