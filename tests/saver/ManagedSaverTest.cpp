@@ -175,7 +175,11 @@ protected:
         if (uid == 0)
             return; // no test user made: nothing of ours runs
         // Everything the test user runs was started here: end it by its process ids.
-        endProcessesOfUser(uid);
+        for (int round = 0; round < 2; ++round) {
+            for (const qint64 pid : processesOfUser())
+                ::kill(pid_t(pid), round == 0 ? SIGTERM : SIGKILL);
+            waitFor([&] { return processesOfUser().isEmpty(); }, 3000);
+        }
         daemon.waitForFinished(3000);
         bus.waitForFinished(3000);
         if (HasFailure())

@@ -4,11 +4,8 @@
 #include <QFile>
 #include <QList>
 
-#include <csignal>
 #include <sys/stat.h>
 #include <sys/types.h>
-
-#include "support/EventWait.h"
 
 // The processes of the test user `uid`; never anyone else's (uid 0 means no test user yet).
 inline QList<qint64> processesOfUser(uid_t uid)
@@ -24,14 +21,4 @@ inline QList<qint64> processesOfUser(uid_t uid)
             found << pid;
     }
     return found;
-}
-
-// Ends every process of the test user `uid`: asked first, then killed.
-inline void endProcessesOfUser(uid_t uid)
-{
-    for (int round = 0; round < 2; ++round) {
-        for (const qint64 pid : processesOfUser(uid))
-            ::kill(pid_t(pid), round == 0 ? SIGTERM : SIGKILL);
-        waitFor([&] { return processesOfUser(uid).isEmpty(); }, 3000);
-    }
 }

@@ -63,7 +63,11 @@ protected:
                       << watcher.readAll().toStdString() << "\n";
         }
         // Everything the test user runs was started here: end it by its process ids.
-        endProcessesOfUser(uid);
+        for (int round = 0; round < 2; ++round) {
+            for (const qint64 pid : processesOfUser())
+                ::kill(pid_t(pid), round == 0 ? SIGTERM : SIGKILL);
+            waitFor([&] { return processesOfUser().isEmpty(); }, 3000);
+        }
         sway.waitForFinished(3000);
         watcher.waitForFinished(3000);
     }
